@@ -1,0 +1,62 @@
+# Project-wide compile settings and the small helpers every folder uses.
+include(GoogleTest)
+
+set(GLIMMER_WARNINGS -Wall -Wextra -Wpedantic)
+if(GLIMMER_WERROR)
+  list(APPEND GLIMMER_WARNINGS -Werror)
+endif()
+
+if(GLIMMER_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Where the sample asset pack is built; tests and the host read it from here.
+set(GLIMMER_PACK_DIR ${PROJECT_BINARY_DIR}/pack)
+# Generated FlatBuffers headers.
+set(GLIMMER_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+
+# glimmer_library(name SOURCES ... [LIBS ...])
+# One static library per folder; includes are written from the project root ("data/MorvilData.h").
+function(glimmer_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${GLIMMER_WARNINGS})
+  if(ARG_LIBS)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  endif()
+endfunction()
+
+# glimmer_test(name SOURCES ... [LIBS ...] [ENVIRONMENT "VAR=value"] [NO_MAIN])
+# A GoogleTest program; every test in it becomes a CTest test.
+function(glimmer_test name)
+  cmake_parse_arguments(ARG "NO_MAIN" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${GLIMMER_WARNINGS})
+  target_link_libraries(${name} PRIVATE glimmer_testsupport ${ARG_LIBS} GTest::gmock)
+  if(NOT ARG_NO_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  target_compile_definitions(${name} PRIVATE GLIMMER_PACK_DIR="${GLIMMER_PACK_DIR}")
+  add_dependencies(${name} glimmer_pack)
+  set(props TIMEOUT 300)
+  if(ARG_ENVIRONMENT)
+    # Several variables: separate them with "\\;" in the caller.
+    list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${props})
+endfunction()
+
+# glimmer_bench(name SOURCES ... [LIBS ...]): a Google Benchmark program, built with the tests, run by hand.
+function(glimmer_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${GLIMMER_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE GLIMMER_PACK_DIR="${GLIMMER_PACK_DIR}")
+  add_dependencies(${name} glimmer_pack)
+endfunction()

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the release configuration and runs the desktop host on the sample asset pack.
+# Extra arguments go to glimmer-host (see glimmer-host --help).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup-deps.sh"
+
+build_dir=${BUILD_DIR:-$root/build/release}
+launcher=()
+if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
+
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DGLIMMER_BUILD_TESTS=OFF -DGLIMMER_BUILD_BENCH=OFF "${launcher[@]}"
+cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target glimmer-host glimmer_pack
+if [ $# -eq 0 ]; then set -- --seconds 5; fi
+exec "$build_dir/host/glimmer-host" "$@"

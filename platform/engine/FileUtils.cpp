@@ -1,5 +1,7 @@
 #include "platform/engine/FileUtils.h"
 
+#include "platform/os/CredentialStore.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,14 +40,12 @@ FileUtils::FileUtils() {
   const char* pack = std::getenv("GLIMMER_PACK_DIR");
   assetRoot_ = withSlash(pack && *pack ? pack : "./");
   std::error_code ec;
-  writablePath_ = withSlash((fs::temp_directory_path(ec) / "glimmer-writable").string());
+  setWritablePath((fs::temp_directory_path(ec) / "glimmer-writable").string());
 }
 
 void FileUtils::setAssetRoot(const std::string& dir) { assetRoot_ = withSlash(dir); }
 
-void FileUtils::addSearchPath(const std::string& dir) {
-  searchPaths_.insert(searchPaths_.begin(), withSlash(dir));
-}
+void FileUtils::addSearchPath(const std::string& dir) { searchPaths_.insert(searchPaths_.begin(), withSlash(dir)); }
 
 std::string FileUtils::fullPathForFilename(const std::string& path) const {
   if (path.empty()) return {};
@@ -78,6 +78,8 @@ void FileUtils::setWritablePath(const std::string& dir) {
   writablePath_ = withSlash(dir);
   std::error_code ec;
   fs::create_directories(writablePath_, ec);
+  // The protected credential storage lives beside the app's other data.
+  os::CredentialStore::getInstance().open(writablePath_);
 }
 
 }  // namespace engine

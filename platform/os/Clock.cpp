@@ -1,0 +1,41 @@
+#include "platform/os/Clock.h"
+
+namespace os {
+namespace {
+
+const SystemClock systemClock;
+std::atomic<const Clock*> installed{nullptr};
+
+}  // namespace
+
+int64_t SystemClock::nowMicros() const {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void setClock(const Clock* clock) { installed.store(clock, std::memory_order_release); }
+
+const Clock& clock() {
+  const Clock* c = installed.load(std::memory_order_acquire);
+  return c ? *c : systemClock;
+}
+
+int64_t nowMicros() { return clock().nowMicros(); }
+
+int64_t nowSeconds() {
+  const int64_t us = nowMicros();
+  return us >= 0 ? us / 1000000 : -((-us + 999999) / 1000000);
+}
+
+std::chrono::system_clock::time_point now() {
+  using namespace std::chrono;
+  return system_clock::time_point(duration_cast<system_clock::duration>(microseconds(nowMicros())));
+}
+
+ScopedClock::ScopedClock(const Clock& clock) : previous_(installed.load(std::memory_order_acquire)) {
+  setClock(&clock);
+}
+
+ScopedClock::~ScopedClock() { setClock(previous_); }
+
+}  // namespace os

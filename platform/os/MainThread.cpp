@@ -1,0 +1,37 @@
+#include "platform/os/MainThread.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace os {
+namespace {
+
+// Dynamic initialisation runs on the thread that starts the process.
+std::thread::id startupThread = std::this_thread::get_id();
+std::atomic<size_t> refusedCalls{0};
+
+std::thread::id& mainId() {
+  static std::thread::id id = startupThread;
+  return id;
+}
+
+}  // namespace
+
+std::thread::id mainThreadId() { return mainId(); }
+
+bool isMainThread() { return std::this_thread::get_id() == mainId(); }
+
+void setMainThread(std::thread::id id) { mainId() = id; }
+
+bool checkMainThread(const char* what) {
+  if (isMainThread()) return true;
+  refusedCalls.fetch_add(1, std::memory_order_relaxed);
+  std::fprintf(stderr, "os: %s called off the main thread; call refused (post it to the main thread)\n", what);
+  return false;
+}
+
+size_t offMainThreadCalls() { return refusedCalls.load(std::memory_order_relaxed); }
+
+void resetOffMainThreadCalls() { refusedCalls.store(0, std::memory_order_relaxed); }
+
+}  // namespace os

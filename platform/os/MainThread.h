@@ -1,0 +1,22 @@
+#pragma once
+// Which thread is the main thread, and a check for stand-ins whose calls belong on it.
+// The main thread is the one that started the process, unless setMainThread says otherwise.
+
+#include <cstddef>
+#include <thread>
+
+namespace os {
+
+std::thread::id mainThreadId();
+bool isMainThread();
+// For hosts whose frame loop runs on another thread.
+void setMainThread(std::thread::id id);
+
+// True on the main thread. Elsewhere it logs `what` as a programming error, counts it and returns
+// false: the caller then refuses the call.
+bool checkMainThread(const char* what);
+// Calls refused by checkMainThread since the start (or the last reset).
+size_t offMainThreadCalls();
+void resetOffMainThreadCalls();
+
+}  // namespace os

@@ -20,16 +20,16 @@ TEST_F(PackPipelineTest, RankTableBuiltFromJsonReadsBackInPlace) {
 
   const auto* root = GameData::DrRank::GetRoot(bytes.data());
   ASSERT_NE(root->ranks(), nullptr);
-  ASSERT_EQ(root->ranks()->size(), 3u);
-  EXPECT_EQ(root->ranks()->Get(1)->zvkRateBonus(), 4);
-  EXPECT_EQ(root->ranks()->Get(2)->awardsToAdvance(), 0u);  // absent scalar reads as 0
+  ASSERT_EQ(root->ranks()->size(), 5u);
+  EXPECT_EQ(root->ranks()->Get(1)->zvkRateBonus(), 8);
+  EXPECT_EQ(root->ranks()->Get(0)->zvkRateBonus(), 0);  // absent scalar reads as 0
   const auto* title = root->ranks()->Get(0)->title()->LookupByKey("zhcn");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text()->str(), "见习研究员");
-  const auto* entry = root->zvkIndex()->LookupByKey(903);
+  const auto* entry = root->zvkIndex()->LookupByKey(9002);
   ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry->number(), 12u);
-  EXPECT_EQ(root->zvkIndex()->LookupByKey(904), nullptr);
+  EXPECT_EQ(entry->number(), 2u);
+  EXPECT_EQ(root->zvkIndex()->LookupByKey(9003), nullptr);
 }
 
 TEST_F(PackPipelineTest, PlaceholderPngCarriesItsSize) {

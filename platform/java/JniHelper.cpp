@@ -1,0 +1,80 @@
+#include "platform/java/JniHelper.h"
+
+#include <atomic>
+
+namespace engine {
+
+namespace {
+
+std::atomic<JavaVM*> gVm{nullptr};
+jobject gActivity = nullptr;
+
+std::string& activityClassName() {
+  static std::string name = "org/glimmerhollow/host/AppActivity";
+  return name;
+}
+
+// Detaches a thread the helper attached, when that thread ends.
+struct ThreadAttachment {
+  JavaVM* vm = nullptr;
+  ~ThreadAttachment() {
+    if (vm) vm->DetachCurrentThread();
+  }
+};
+thread_local ThreadAttachment tAttachment;
+
+bool clearPending(JNIEnv* env) {
+  if (!env->ExceptionCheck()) return false;
+  env->ExceptionClear();
+  return true;
+}
+
+}  // namespace
+
+JavaVM* JniHelper::getJavaVM() { return gVm.load(); }
+
+void JniHelper::setJavaVM(JavaVM* vm) { gVm.store(vm); }
+
+JNIEnv* JniHelper::getEnv() {
+  JavaVM* vm = gVm.load();
+  if (!vm) return nullptr;
+  void* env = nullptr;
+  const jint status = vm->GetEnv(&env, JNI_VERSION_1_6);
+  if (status == JNI_OK) return static_cast<JNIEnv*>(env);
+  if (status != JNI_EDETACHED) return nullptr;
+  JNIEnv* attached = nullptr;
+  if (vm->AttachCurrentThread(reinterpret_cast<void**>(&attached), nullptr) != JNI_OK) return nullptr;
+  tAttachment.vm = vm;
+  return attached;
+}
+
+const std::string& JniHelper::getActivityClassName() { return activityClassName(); }
+
+void JniHelper::setActivityClassName(const std::string& className) { activityClassName() = className; }
+
+jobject JniHelper::getActivity() {
+  JNIEnv* env = getEnv();
+  if (!env) return nullptr;
+  if (gActivity) {
+    env->DeleteGlobalRef(gActivity);
+    gActivity = nullptr;
+  }
+  const std::string& name = activityClassName();
+  jclass cls = env->FindClass(name.c_str());
+  if (clearPending(env) || !cls) return nullptr;
+  const std::string signature = "()L" + name + ";";
+  jmethodID getter = env->GetStaticMethodID(cls, "getAppActivity", signature.c_str());
+  if (clearPending(env) || !getter) {
+    env->DeleteLocalRef(cls);
+    return nullptr;
+  }
+  jobject local = env->CallStaticObjectMethod(cls, getter);
+  if (clearPending(env)) local = nullptr;
+  env->DeleteLocalRef(cls);
+  if (!local) return nullptr;
+  gActivity = env->NewGlobalRef(local);
+  env->DeleteLocalRef(local);
+  return gActivity;
+}
+
+}  // namespace engine

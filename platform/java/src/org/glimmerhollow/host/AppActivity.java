@@ -1,0 +1,180 @@
+package org.glimmerhollow.host;
+
+import android.app.Activity;
+import com.google.android.gms.ads.AdSize;
+import java.lang.ref.WeakReference;
+import java.util.ArrayList;
+import java.util.HashMap;
+import java.util.Map;
+
+/**
+ * The host activity stand-in: every method the native core calls, with answers a test or the desktop
+ * host sets through the static script methods, and every call recorded in HostLog.
+ */
+public class AppActivity extends Activity {
+    private static final AppActivity instance = new AppActivity();
+
+    private static boolean present;
+    private static boolean throwing;
+    private static String langCode;
+    private static int versionCode;
+    private static float displayDensity;
+    private static boolean connected;
+    private static boolean sharable;
+    private static String bannerSize;
+    private static boolean bannerShown;
+    private static boolean trackEventObjects;
+    private static final ArrayList<WeakReference<Object>> eventObjects = new ArrayList<>();
+    private static final HashMap<String, String> credentials = new HashMap<>();
+
+    static {
+        reset();
+    }
+
+    // --- script -----------------------------------------------------------------------------
+
+    /** Default answers, no banner, no stored credentials. The log is cleared separately. */
+    public static synchronized void reset() {
+        present = true;
+        throwing = false;
+        langCode = "ja";
+        versionCode = 10000000;
+        displayDensity = 2.0f;
+        connected = true;
+        sharable = true;
+        bannerSize = null;
+        bannerShown = false;
+        trackEventObjects = false;
+        eventObjects.clear();
+        credentials.clear();
+    }
+
+    public static synchronized void setPresent(boolean value) { present = value; }
+    public static synchronized void setThrowing(boolean value) { throwing = value; }
+    public static synchronized void setLangCode(String value) { langCode = value; }
+    public static synchronized void setVersionCode(int value) { versionCode = value; }
+    public static synchronized void setDisplayDensity(float value) { displayDensity = value; }
+    public static synchronized void setConnected(boolean value) { connected = value; }
+    public static synchronized void setSharable(boolean value) { sharable = value; }
+    /** The host changes the banner's visibility on its own. */
+    public static synchronized void setBannerShown(boolean value) { bannerShown = value; }
+    public static synchronized boolean bannerShown() { return bannerShown; }
+    /** Size name of the initialised banner ("BANNER", "SMART_BANNER"), or null. */
+    public static synchronized String bannerSize() { return bannerSize; }
+
+    /** Keeps weak references to the objects handed to sendEvent, to find native reference leaks. */
+    public static synchronized void setTrackEventObjects(boolean value) {
+        trackEventObjects = value;
+        eventObjects.clear();
+    }
+
+    /** How many tracked objects survive a full collection. */
+    public static int liveEventObjects() {
+        System.gc();
+        System.runFinalization();
+        System.gc();
+        synchronized (AppActivity.class) {
+            int live = 0;
+            for (WeakReference<Object> ref : eventObjects) live += ref.get() != null ? 1 : 0;
+            return live;
+        }
+    }
+
+    /** The stored credential, or null. */
+    public static synchronized String storedCredential(String key) { return credentials.get(key); }
+
+    private static void enter(String name, Object... args) {
+        HostLog.record(name, args);
+        if (throwing) throw new IllegalStateException("host activity stand-in told to throw in " + name);
+    }
+
+    // --- host activity ---------------------------------------------------------------------
+
+    public static AppActivity getAppActivity() {
+        HostLog.record("getAppActivity");
+        synchronized (AppActivity.class) {
+            return present ? instance : null;
+        }
+    }
+
+    public synchronized String GetLangCode() {
+        enter("GetLangCode");
+        return langCode;
+    }
+
+    public synchronized int getVersionCode() {
+        enter("getVersionCode");
+        return versionCode;
+    }
+
+    public synchronized float getDisplayDensity() {
+        enter("getDisplayDensity");
+        return displayDensity;
+    }
+
+    public synchronized boolean isConnected() {
+        enter("isConnected");
+        return connected;
+    }
+
+    public void OpenMailer(String subject, String body) {
+        enter("OpenMailer", subject, body);
+    }
+
+    public synchronized boolean Sharable() {
+        enter("Sharable");
+        return sharable;
+    }
+
+    public void SendScreenshot(String path) {
+        enter("SendScreenshot", path);
+    }
+
+    public void sendEvent(String name, Map<?, ?> parameters) {
+        enter("sendEvent", name, parameters);
+        synchronized (AppActivity.class) {
+            if (trackEventObjects) {
+                eventObjects.add(new WeakReference<>(name));
+                eventObjects.add(new WeakReference<>(parameters));
+            }
+        }
+    }
+
+    public synchronized void InitializeBannerAd(AdSize size, String unitId) {
+        enter("InitializeBannerAd", size, unitId);
+        bannerSize = size == null ? null : size.toString();
+    }
+
+    public synchronized void ShowBannerAd() {
+        enter("ShowBannerAd");
+        if (bannerSize != null) bannerShown = true;
+    }
+
+    public synchronized void HideBannerAd() {
+        enter("HideBannerAd");
+        bannerShown = false;
+    }
+
+    public synchronized boolean IsBannerAdShown() {
+        enter("IsBannerAdShown");
+        return bannerShown;
+    }
+
+    // --- protected credential storage (values are never logged) ----------------------------
+
+    public synchronized String getCredential(String key) {
+        enter("getCredential", key, Thread.currentThread().getId());
+        String value = credentials.get(key);
+        return value == null ? "" : value;
+    }
+
+    public synchronized void putCredential(String key, String value) {
+        enter("putCredential", key, Thread.currentThread().getId());
+        credentials.put(key, value);
+    }
+
+    public synchronized void removeCredential(String key) {
+        enter("removeCredential", key, Thread.currentThread().getId());
+        credentials.remove(key);
+    }
+}

@@ -15,6 +15,8 @@ endif()
 set(GLIMMER_PACK_DIR ${PROJECT_BINARY_DIR}/pack)
 # Generated FlatBuffers headers.
 set(GLIMMER_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+# Binary schemas (.bfbs), read by the asset-pack check to walk every table of every packaged file.
+set(GLIMMER_SCHEMA_BFBS_DIR ${GLIMMER_GENERATED_DIR}/bfbs)
 
 # glimmer_library(name SOURCES ... [LIBS ...])
 # One static library per folder; includes are written from the project root ("data/MorvilData.h").

@@ -2,6 +2,7 @@
 
 #include "platform/os/AtomicFile.h"
 #include "platform/os/MainThread.h"
+#include "platform/os/StringMapCodec.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -29,53 +30,6 @@ constexpr size_t kMaxSealedSize = 1 << 20;
 std::string withSlash(std::string dir) {
   if (!dir.empty() && dir.back() != '/') dir += '/';
   return dir;
-}
-
-void putU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-bool getU32(const std::vector<uint8_t>& in, size_t& pos, uint32_t& v) {
-  if (in.size() - pos < 4) return false;
-  v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in[pos + i]) << (8 * i);
-  pos += 4;
-  return true;
-}
-
-bool getText(const std::vector<uint8_t>& in, size_t& pos, std::string& text) {
-  uint32_t n = 0;
-  if (!getU32(in, pos, n) || in.size() - pos < n) return false;
-  text.assign(reinterpret_cast<const char*>(in.data() + pos), n);
-  pos += n;
-  return true;
-}
-
-std::vector<uint8_t> encodeValues(const std::map<std::string, std::string>& values) {
-  std::vector<uint8_t> out;
-  putU32(out, static_cast<uint32_t>(values.size()));
-  for (const auto& [k, v] : values) {
-    putU32(out, static_cast<uint32_t>(k.size()));
-    out.insert(out.end(), k.begin(), k.end());
-    putU32(out, static_cast<uint32_t>(v.size()));
-    out.insert(out.end(), v.begin(), v.end());
-  }
-  return out;
-}
-
-bool decodeValues(const std::vector<uint8_t>& in, std::map<std::string, std::string>& values) {
-  size_t pos = 0;
-  uint32_t count = 0;
-  if (!getU32(in, pos, count)) return false;
-  std::map<std::string, std::string> out;
-  for (uint32_t i = 0; i < count; ++i) {
-    std::string k, v;
-    if (!getText(in, pos, k) || !getText(in, pos, v)) return false;
-    out[std::move(k)] = std::move(v);
-  }
-  if (pos != in.size()) return false;
-  values = std::move(out);
-  return true;
 }
 
 struct CipherCtxFree {
@@ -217,7 +171,7 @@ void CredentialStore::loadIfNeeded() {
   std::vector<uint8_t> sealed;
   if (!readFile(sealedPath(), sealed, kMaxSealedSize)) return;
   std::vector<uint8_t> plain;
-  if (!loadKey(false) || !unseal(key_, sealed, plain) || !decodeValues(plain, values_)) {
+  if (!loadKey(false) || !unseal(key_, sealed, plain) || !decodeStringMap(plain, 0, values_)) {
     std::fprintf(stderr, "CredentialStore: %s cannot be opened with its key; starting empty\n", sealedPath().c_str());
     values_.clear();
   }
@@ -248,7 +202,8 @@ bool CredentialStore::commit() {
     return false;
   }
   if (!loadKey(true)) return false;
-  std::vector<uint8_t> plain = encodeValues(values_);
+  std::vector<uint8_t> plain;
+  appendStringMap(plain, values_);
   std::vector<uint8_t> sealed;
   const bool ok = seal(key_, plain, sealed) && writeFileAtomically(sealedPath(), sealed, 0600);
   OPENSSL_cleanse(plain.data(), plain.size());

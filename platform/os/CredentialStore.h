@@ -6,6 +6,8 @@
 // Values are never logged; the call log holds operation, key name and thread only.
 // Main thread only: calls from elsewhere are refused (see os::checkMainThread).
 
+#include "platform/os/MainThread.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -39,12 +41,8 @@ class CredentialStore {
   // Simulated restart: forgets what is in memory; the next call reads the sealed file again.
   void reload();
 
-  struct Call {
-    std::string op;   // "get", "set", "remove", "commit"
-    std::string key;  // empty for commit
-    std::thread::id thread;
-    bool refused;  // made off the main thread
-  };
+  // Operations: "get", "set", "remove", "commit".
+  using Call = os::StoreCall;
   const std::vector<Call>& calls() const { return calls_; }
   void clearCalls() { calls_.clear(); }
 

@@ -3,6 +3,7 @@
 // The main thread is the one that started the process, unless setMainThread says otherwise.
 
 #include <cstddef>
+#include <string>
 #include <thread>
 
 namespace os {
@@ -18,5 +19,13 @@ bool checkMainThread(const char* what);
 // Calls refused by checkMainThread since the start (or the last reset).
 size_t offMainThreadCalls();
 void resetOffMainThreadCalls();
+
+// One call to a main-thread-only store, as its call log keeps it (never with values).
+struct StoreCall {
+  std::string op;
+  std::string key;  // empty for whole-store operations
+  std::thread::id thread;
+  bool refused;  // made off the main thread
+};
 
 }  // namespace os

@@ -1,0 +1,99 @@
+#include "platform/engine/UserDefault.h"
+
+#include "platform/engine/FileUtils.h"
+#include "platform/os/AtomicFile.h"
+#include "platform/os/MainThread.h"
+#include "platform/os/StringMapCodec.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+// File: magic, format version, then the map (os::appendStringMap).
+constexpr char kMagic[4] = {'G', 'H', 'K', 'V'};
+constexpr uint8_t kFormatVersion = 1;
+// Upper bound on the file; the store holds a handful of short texts.
+constexpr size_t kMaxFileSize = 16 << 20;
+
+bool decode(const std::vector<uint8_t>& bytes, std::map<std::string, std::string>& values) {
+  if (bytes.size() < 5 || std::memcmp(bytes.data(), kMagic, 4) != 0 || bytes[4] != kFormatVersion) return false;
+  return os::decodeStringMap(bytes, 5, values);
+}
+
+}  // namespace
+
+UserDefault* UserDefault::getInstance() {
+  static UserDefault* instance = new UserDefault();
+  return instance;
+}
+
+bool UserDefault::enter(const char* op, const std::string& key) {
+  const bool onMain = os::checkMainThread("UserDefault");
+  calls_.push_back({op, key, std::this_thread::get_id(), !onMain});
+  if (!onMain) return false;
+  const std::string folder = FileUtils::getInstance()->getWritablePath();
+  if (!loaded_ || folder != folder_) load(folder);
+  return true;
+}
+
+void UserDefault::load(const std::string& folder) {
+  folder_ = folder;
+  loaded_ = true;
+  values_.clear();
+  const std::string path = folder_ + kFileName;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return;
+  std::vector<uint8_t> bytes;
+  uint8_t buf[4096];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() <= kMaxFileSize) {
+    bytes.insert(bytes.end(), buf, buf + n);
+  }
+  std::fclose(f);
+  if (bytes.size() > kMaxFileSize || !decode(bytes, values_)) {
+    std::fprintf(stderr, "UserDefault: %s is damaged; starting with no stored values\n", path.c_str());
+    values_.clear();
+  }
+}
+
+void UserDefault::reload() { loaded_ = false; }
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
+  if (!enter("getString", key)) return defaultValue;
+  const auto it = values_.find(key);
+  return it == values_.end() ? defaultValue : it->second;
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
+  if (!enter("getBool", key)) return defaultValue;
+  const auto it = values_.find(key);
+  return it == values_.end() ? defaultValue : it->second == "true";
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+  if (enter("setString", key)) values_[key] = value;
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+  if (enter("setBool", key)) values_[key] = value ? "true" : "false";
+}
+
+void UserDefault::deleteValueForKey(const std::string& key) {
+  if (enter("delete", key)) values_.erase(key);
+}
+
+bool UserDefault::flush() {
+  if (!enter("flush", {})) return false;
+  std::vector<uint8_t> out(kMagic, kMagic + 4);
+  out.push_back(kFormatVersion);
+  os::appendStringMap(out, values_);
+  const std::string path = folder_ + kFileName;
+  if (os::writeFileAtomically(path, out, 0600)) return true;
+  std::fprintf(stderr, "UserDefault: cannot write %s\n", path.c_str());
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// The key-value store: text and bool values by key, kept in memory and written to "UserDefault.kv" in
+// the writable folder by flush() (atomic replace), so a restart sees flushed values and loses the rest.
+// The store follows the file utilities' writable folder: when that changes, it reads the new folder's
+// file on the next call. A bool reads back as text "true" / "false", and text "true" reads as true.
+// Main thread only: a call from any other thread is a programming error; it is logged, counted
+// (os::offMainThreadCalls) and refused (reads give the default, writes are dropped).
+
+#include "platform/os/MainThread.h"
+
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class UserDefault {
+ public:
+  static UserDefault* getInstance();
+
+  static constexpr const char* kFileName = "UserDefault.kv";
+
+  std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+  bool getBoolForKey(const std::string& key, bool defaultValue = false);
+  void setStringForKey(const std::string& key, const std::string& value);
+  void setBoolForKey(const std::string& key, bool value);
+  void deleteValueForKey(const std::string& key);
+  // Writes every value to the file; false (and the file as it was) when writing fails.
+  bool flush();
+
+  // Simulated restart: forgets the values in memory; the next call reads the file again.
+  void reload();
+
+  // Operations: "getString", "getBool", "setString", "setBool", "delete", "flush".
+  using Call = os::StoreCall;
+  const std::vector<Call>& getCalls() const { return calls_; }
+  void clearCalls() { calls_.clear(); }
+
+ private:
+  UserDefault() = default;
+
+  bool enter(const char* op, const std::string& key);
+  void load(const std::string& folder);
+
+  std::string folder_;  // folder the values were read from; empty until the first call
+  bool loaded_ = false;
+  std::map<std::string, std::string> values_;
+  std::vector<Call> calls_;
+};
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/UserDefault.h"
+#include "platform/os/MainThread.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+class UserDefaultTest : public testsupport::WritableFolderTest {
+ protected:
+  void SetUp() override {
+    WritableFolderTest::SetUp();
+    store()->clearCalls();
+  }
+  static engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+  std::string filePath() const { return writablePath() + engine::UserDefault::kFileName; }
+};
+
+TEST_F(UserDefaultTest, DefaultsForKeysNeverWritten) {
+  EXPECT_EQ(store()->getStringForKey("WebInfoKey"), "");
+  EXPECT_EQ(store()->getStringForKey("WebInfoKey", "fallback"), "fallback");
+  EXPECT_FALSE(store()->getBoolForKey("BackupManager_restored_or_backuped_key"));
+  EXPECT_TRUE(store()->getBoolForKey("BackupManager_restored_or_backuped_key", true));
+}
+
+TEST_F(UserDefaultTest, FlushedValuesSurviveARestartAndUnflushedOnesDoNot) {
+  store()->setStringForKey("WebInfoKey", "notice-12");
+  store()->setStringForKey("WebInfoUrl", std::string("https://x.test/\0a\n\"", 19));
+  store()->setBoolForKey("BackupManager_restored_or_backuped_key", true);
+  ASSERT_TRUE(store()->flush());
+  EXPECT_TRUE(std::filesystem::exists(filePath()));
+
+  store()->setStringForKey("BackupManager_time_stamp_key", "2020-01-31T09:05:00+0900");
+  store()->deleteValueForKey("WebInfoKey");
+  store()->reload();  // killed before the second flush
+
+  EXPECT_EQ(store()->getStringForKey("WebInfoKey"), "notice-12");
+  EXPECT_EQ(store()->getStringForKey("WebInfoUrl"), std::string("https://x.test/\0a\n\"", 19));
+  EXPECT_TRUE(store()->getBoolForKey("BackupManager_restored_or_backuped_key"));
+  EXPECT_EQ(store()->getStringForKey("BackupManager_time_stamp_key"), "");
+
+  store()->deleteValueForKey("WebInfoKey");
+  ASSERT_TRUE(store()->flush());
+  store()->reload();
+  EXPECT_EQ(store()->getStringForKey("WebInfoKey", "gone"), "gone");
+}
+
+TEST_F(UserDefaultTest, BoolsAndTextsReadEachOther) {
+  store()->setBoolForKey("flag", true);
+  EXPECT_EQ(store()->getStringForKey("flag"), "true");
+  store()->setBoolForKey("flag", false);
+  EXPECT_EQ(store()->getStringForKey("flag"), "false");
+  EXPECT_FALSE(store()->getBoolForKey("flag", true));
+  store()->setStringForKey("flag", "true");
+  EXPECT_TRUE(store()->getBoolForKey("flag"));
+  store()->setStringForKey("flag", "yes");
+  EXPECT_FALSE(store()->getBoolForKey("flag", true));
+}
+
+TEST_F(UserDefaultTest, EachWritableFolderHasItsOwnValues) {
+  store()->setStringForKey("k", "first folder");
+  ASSERT_TRUE(store()->flush());
+  testsupport::TempDir other;
+  engine::FileUtils::getInstance()->setWritablePath(other.path());
+  EXPECT_EQ(store()->getStringForKey("k"), "");
+  engine::FileUtils::getInstance()->setWritablePath(writablePath());
+  EXPECT_EQ(store()->getStringForKey("k"), "first folder");
+}
+
+TEST_F(UserDefaultTest, DamagedFileStartsEmptyAndIsReplacedByTheNextFlush) {
+  store()->setStringForKey("k", "v");
+  ASSERT_TRUE(store()->flush());
+  std::string bytes;
+  {
+    std::ifstream in(filePath(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string damaged[] = {"", "GHKV", bytes.substr(0, bytes.size() - 1), bytes + "x", "XXXX" + bytes.substr(4)};
+  for (const auto& d : damaged) {
+    std::ofstream(filePath(), std::ios::binary | std::ios::trunc) << d;
+    store()->reload();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(store()->getStringForKey("k"), "");
+    testing::internal::GetCapturedStderr();
+  }
+  store()->setStringForKey("k", "again");
+  ASSERT_TRUE(store()->flush());
+  store()->reload();
+  EXPECT_EQ(store()->getStringForKey("k"), "again");
+}
+
+TEST_F(UserDefaultTest, OffMainThreadCallsAreDetectedAndRefused) {
+  os::resetOffMainThreadCalls();
+  store()->setStringForKey("k", "main");
+  std::string seen = "unset";
+  bool flushed = true;
+  std::thread([&] {
+    seen = store()->getStringForKey("k", "refused");
+    store()->setStringForKey("k", "worker");
+    store()->setBoolForKey("b", true);
+    store()->deleteValueForKey("k");
+    flushed = store()->flush();
+  }).join();
+  EXPECT_EQ(seen, "refused");
+  EXPECT_FALSE(flushed);
+  EXPECT_EQ(store()->getStringForKey("k"), "main");
+  EXPECT_EQ(os::offMainThreadCalls(), 5u);
+  const auto& calls = store()->getCalls();
+  ASSERT_EQ(calls.size(), 7u);
+  EXPECT_FALSE(calls[0].refused);
+  for (size_t i = 1; i <= 5; ++i) {
+    EXPECT_TRUE(calls[i].refused);
+    EXPECT_NE(calls[i].thread, std::this_thread::get_id());
+  }
+  EXPECT_EQ(calls[5].op, "flush");
+  os::resetOffMainThreadCalls();
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,21 @@ TEST_F(DrRankDataTest, IndexNamePrintsAtLeastTwoDigits) {
 
 TEST_F(DrRankDataTest, ZvkIdsAreACopyOfTheFirstRanksCandidates) {
   EXPECT_EQ(DrRankData::getInstance()->getZvkIds(), (std::vector<uint32_t>{9001, 9002}));
+}
+
+// The pack always has ranks; a table without any must not index entry -1.
+TEST_F(DrRankDataTest, TableWithoutRanksGivesEmptyResults) {
+  flatbuffers::FlatBufferBuilder fbb;
+  fbb.Finish(GameData::DrRank::CreateRoot(
+      fbb, fbb.CreateVector(std::vector<flatbuffers::Offset<GameData::DrRank::RankEntry>>{})));
+  testsupport::TempDir dir;
+  const std::string path = dir.path() + "rk.bin";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(fbb.GetBufferPointer()), fbb.GetSize());
+
+  const DrRankData empty(path);
+  EXPECT_EQ(empty.getRankTitle(0), "");
+  EXPECT_EQ(empty.getRankTitle(1), "");
+  EXPECT_TRUE(empty.getZvkIds().empty());
 }
 
 TEST_F(DrRankDataTest, MissingFileGivesEmptyResults) {

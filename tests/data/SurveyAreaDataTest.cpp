@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,26 @@ TEST_F(SurveyAreaDataTest, IndexLabelIsPrefixAndTwoDigitNumber) {
   for (const auto& c : cases) {
     EXPECT_EQ(SurveyAreaParamData::loadData(c.area)->getMorvilIndexName(c.id), c.label) << c.area << "/" << c.id;
   }
+}
+
+TEST_F(SurveyAreaDataTest, IndexLabelIsCutAtThirtyOneCharacters) {
+  namespace Param = GameData::SurveyAreaParam;
+  flatbuffers::FlatBufferBuilder fbb;
+  const auto prefix = fbb.CreateString(std::string(40, 'P'));
+  std::vector<flatbuffers::Offset<GameData::MorvilIndexEntry>> entries = {
+      GameData::CreateMorvilIndexEntry(fbb, 1101, 7)};
+  const auto index = fbb.CreateVectorOfSortedTables(&entries);
+  Param::RootBuilder root(fbb);
+  root.add_indexPrefix(prefix);
+  root.add_index(index);
+  fbb.Finish(root.Finish());
+  testsupport::TempDir shadow;
+  std::filesystem::create_directories(shadow.path() + "gd/sa");
+  std::ofstream(shadow.path() + "gd/sa/sap0098.bin", std::ios::binary)
+      .write(reinterpret_cast<const char*>(fbb.GetBufferPointer()), fbb.GetSize());
+  engine::FileUtils::getInstance()->addSearchPath(shadow.path());
+
+  EXPECT_EQ(SurveyAreaParamData::loadData(98)->getMorvilIndexName(1101), std::string(31, 'P'));
 }
 
 TEST_F(SurveyAreaDataTest, MaximumLevelIsTheNumberOfLevels) {

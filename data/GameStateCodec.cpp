@@ -1,0 +1,417 @@
+// The saved-game body of GameState: packing, reading with the format's leniency, and the image.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "data/GameState.h"
+#include "data/GameStateHeader.h"
+#include "data/MsgpackFields.h"
+
+namespace {
+
+using msgfields::asArray;
+using msgfields::asMap;
+using msgfields::read;
+using msgfields::readWith;
+using Packer = GameState::Packer;
+
+constexpr uint32_t kBodyElements = 29;
+constexpr size_t kInitialPackBuffer = 8 * 1024;
+constexpr size_t kUnpackerBuffer = 64 * 1024;
+// The deepest record nests five containers; anything far deeper is not a saved game.
+constexpr size_t kMaximumDepth = 32;
+
+// ---- packing
+
+void pack(Packer& p, const SurveyAreaState& area) {
+  p.pack_array(6);
+  p.pack(area.id);
+  p.pack(area.flags);
+  p.pack(area.visits);
+  p.pack(area.level);
+  p.pack(area.nutrients);
+  p.pack_map(static_cast<uint32_t>(area.morvilHarvestStates.size()));
+  for (const auto& [id, record] : area.morvilHarvestStates) {
+    p.pack(id);
+    p.pack_array(2);
+    p.pack(record.flags);
+    p.pack(record.count);
+  }
+}
+
+void pack(Packer& p, const MorvilSurveyState& survey) {
+  p.pack_array(4);
+  p.pack(survey.id);
+  p.pack(survey.flags);
+  p.pack(survey.count);
+  p.pack(survey.surveyProgress);
+}
+
+void pack(Packer& p, const MorvilState& m) {
+  p.pack_array(7);
+  p.pack(m.state);
+  p.pack(m.morvilId);
+  p.pack(m.baseMorvilId);
+  p.pack(m.variant);
+  p.pack(m.baseVariant);
+  p.pack(m.reserveToEarlyRatio);
+  p.pack(m.progress);
+}
+
+void pack(Packer& p, const MorvilParam& m) {
+  p.pack_array(2);
+  p.pack(m.morvilId);
+  p.pack(m.surveyAreaId);
+}
+
+void packWords(Packer& p, const BitFlag& flags) {
+  p.pack_array(1);
+  p.pack_array(static_cast<uint32_t>(flags.words.size()));
+  for (uint64_t word : flags.words) p.pack(word);
+}
+
+template <typename Value>
+void packMap(Packer& p, const std::map<uint32_t, Value>& map) {
+  p.pack_map(static_cast<uint32_t>(map.size()));
+  for (const auto& [key, value] : map) {
+    p.pack(key);
+    if constexpr (std::is_integral_v<Value>) {
+      p.pack(value);
+    } else {
+      pack(p, value);
+    }
+  }
+}
+
+// ---- reading
+
+void readInto(const msgpack::object& o, SurveyAreaState::MorvilHarvestState& record) {
+  const auto& a = asArray(o);
+  read(a, 0, record.flags);
+  read(a, 1, record.count);
+}
+
+void readInto(const msgpack::object& o, SurveyAreaState& area);
+void readInto(const msgpack::object& o, MorvilSurveyState& survey);
+
+// Replaces the map with the saved one; a repeated key reads into the same value again.
+template <typename Value>
+void readMap(const msgpack::object& o, std::map<uint32_t, Value>& out) {
+  const auto& m = asMap(o);
+  std::map<uint32_t, Value> result;
+  for (uint32_t i = 0; i < m.size; ++i) {
+    const uint32_t key = m.ptr[i].key.as<uint32_t>();
+    auto [slot, inserted] = result.try_emplace(key);
+    if constexpr (std::is_integral_v<Value>) {
+      m.ptr[i].val.convert(slot->second);
+    } else {
+      readInto(m.ptr[i].val, slot->second);
+    }
+  }
+  out.swap(result);
+}
+
+void readInto(const msgpack::object& o, SurveyAreaState& area) {
+  const auto& a = asArray(o);
+  read(a, 0, area.id);
+  read(a, 1, area.flags);
+  read(a, 2, area.visits);
+  read(a, 3, area.level);
+  read(a, 4, area.nutrients);
+  readWith(a, 5, [&](const msgpack::object& e) { readMap(e, area.morvilHarvestStates); });
+}
+
+void readInto(const msgpack::object& o, MorvilSurveyState& survey) {
+  const auto& a = asArray(o);
+  read(a, 0, survey.id);
+  read(a, 1, survey.flags);
+  read(a, 2, survey.count);
+  read(a, 3, survey.surveyProgress);
+  // The ladder ends at 6; a larger saved stage counts as complete.
+  survey.surveyProgress = std::min(survey.surveyProgress, MorvilSurveyState::CompleteProgress);
+}
+
+void readInto(const msgpack::object& o, MorvilState& m) {
+  const auto& a = asArray(o);
+  read(a, 0, m.state);
+  read(a, 1, m.morvilId);
+  read(a, 2, m.baseMorvilId);
+  read(a, 3, m.variant);
+  read(a, 4, m.baseVariant);
+  read(a, 5, m.reserveToEarlyRatio);
+  read(a, 6, m.progress);
+}
+
+void readInto(const msgpack::object& o, MoldProperties& m) {
+  const auto& a = asArray(o);
+  read(a, 0, m.type);
+  read(a, 1, m.state);
+  read(a, 2, m.hitPoints);
+  read(a, 3, m.slotIndex);
+}
+
+void readInto(const msgpack::object& o, MorvilParam& m) {
+  const auto& a = asArray(o);
+  read(a, 0, m.morvilId);
+  read(a, 1, m.surveyAreaId);
+}
+
+void readInto(const msgpack::object& o, EventQueue::EventEntry& entry) {
+  const auto& a = asArray(o);
+  read(a, 0, entry.name);
+  readWith(a, 1, [&](const msgpack::object& e) {
+    const auto& args = asArray(e);
+    entry.arguments.resize(args.size);
+    for (uint32_t i = 0; i < args.size; ++i) args.ptr[i].convert(entry.arguments[i]);
+  });
+}
+
+// A list resized to the saved length; each entry read over a zero value.
+template <typename Entry>
+void readList(const msgpack::object& o, std::vector<Entry>& out) {
+  const auto& a = asArray(o);
+  out.assign(a.size, Entry{});
+  for (uint32_t i = 0; i < a.size; ++i) {
+    if constexpr (std::is_integral_v<Entry>) {
+      a.ptr[i].convert(out[i]);
+    } else {
+      readInto(a.ptr[i], out[i]);
+    }
+  }
+}
+
+void readWords(const msgpack::object& o, BitFlag& flags) {
+  readWith(asArray(o), 0, [&](const msgpack::object& e) { readList(e, flags.words); });
+}
+
+}  // namespace
+
+void GameState::msgpack_pack(Packer& p) const {
+  p.pack_array(kBodyElements);
+  p.pack(serializeCount);
+  packMap(p, surveyAreaStates);
+  packMap(p, morvilSurveyStates);
+  p.pack(surveyAreaId);
+  p.pack(drRank);
+  p.pack(weather);
+  p.pack(updateDayDate);
+  p.pack(lastUpdateDate);
+  p.pack_array(static_cast<uint32_t>(morvilStates.size()));
+  for (const MorvilState& m : morvilStates) pack(p, m);
+  p.pack_array(2);
+  p.pack(foodProperties.remainingTime);
+  p.pack(foodProperties.foodIndex);
+  p.pack_array(2);
+  p.pack(dryerProperties.dryState);
+  p.pack(dryerProperties.elapsedTime);
+  p.pack_array(1);
+  p.pack_array(static_cast<uint32_t>(moldManagerProperties.molds.size()));
+  for (const MoldProperties& m : moldManagerProperties.molds) {
+    p.pack_array(4);
+    p.pack(m.type);
+    p.pack(m.state);
+    p.pack(m.hitPoints);
+    p.pack(m.slotIndex);
+  }
+  p.pack(playerName);
+  p.pack(reservedValue);
+  p.pack(drPoint);
+  packMap(p, zvkHarvestAreas);
+  pack(p, figureMorvil);
+  pack(p, favoriteMorvil);
+  p.pack_array(4);
+  p.pack(jiiOtasukeParam.waitStartDate);
+  p.pack(jiiOtasukeParam.useCount);
+  p.pack(jiiOtasukeParam.lastUseDate);
+  p.pack(jiiOtasukeParam.totalUseCount);
+  packWords(p, commonFlags);
+  p.pack_array(1);
+  p.pack_array(static_cast<uint32_t>(eventQueueData.entries.size()));
+  for (const EventQueue::EventEntry& entry : eventQueueData.entries) {
+    p.pack_array(2);
+    p.pack(entry.name);
+    p.pack(entry.arguments);
+  }
+  p.pack(moldSpawnCount);
+  p.pack(replantModeCount);
+  p.pack(firstOpenDate);
+  p.pack_array(1);
+  p.pack(shelfParam.lastShelfIndex);
+  p.pack_array(2);
+  p.pack(bizarreAreaParam.surveyAreaId);
+  p.pack(bizarreAreaParam.isDecided);
+  p.pack_array(1);
+  packWords(p, surveyReportParam.reportedDays);
+  p.pack_array(1);
+  p.pack_array(static_cast<uint32_t>(reservedIds.size()));
+  for (uint32_t id : reservedIds) p.pack(id);
+  p.pack_array(4);
+  p.pack(statisticsData.isEnabled);
+  p.pack(statisticsData.bootCount);
+  p.pack(statisticsData.dayCount);
+  p.pack(statisticsData.isDayTwoEventSent);
+}
+
+void GameState::readBody(const msgpack::object& body) {
+  const auto& e = asArray(body);
+  read(e, 0, serializeCount);
+  readWith(e, 1, [&](const msgpack::object& o) { readMap(o, surveyAreaStates); });
+  readWith(e, 2, [&](const msgpack::object& o) { readMap(o, morvilSurveyStates); });
+  read(e, 3, surveyAreaId);
+  read(e, 4, drRank);
+  read(e, 5, weather);
+  read(e, 6, updateDayDate);
+  read(e, 7, lastUpdateDate);
+  readWith(e, 8, [&](const msgpack::object& o) { readList(o, morvilStates); });
+  readWith(e, 9, [&](const msgpack::object& o) {
+    const auto& a = asArray(o);
+    read(a, 0, foodProperties.remainingTime);
+    read(a, 1, foodProperties.foodIndex);
+  });
+  readWith(e, 10, [&](const msgpack::object& o) {
+    const auto& a = asArray(o);
+    read(a, 0, dryerProperties.dryState);
+    read(a, 1, dryerProperties.elapsedTime);
+  });
+  readWith(e, 11, [&](const msgpack::object& o) {
+    readWith(asArray(o), 0, [&](const msgpack::object& list) { readList(list, moldManagerProperties.molds); });
+  });
+  read(e, 12, playerName);
+  read(e, 13, reservedValue);
+  read(e, 14, drPoint);
+  readWith(e, 15, [&](const msgpack::object& o) { readMap(o, zvkHarvestAreas); });
+  readWith(e, 16, [&](const msgpack::object& o) { readInto(o, figureMorvil); });
+  readWith(e, 17, [&](const msgpack::object& o) { readInto(o, favoriteMorvil); });
+  readWith(e, 18, [&](const msgpack::object& o) {
+    const auto& a = asArray(o);
+    read(a, 0, jiiOtasukeParam.waitStartDate);
+    read(a, 1, jiiOtasukeParam.useCount);
+    read(a, 2, jiiOtasukeParam.lastUseDate);
+    read(a, 3, jiiOtasukeParam.totalUseCount);
+  });
+  readWith(e, 19, [&](const msgpack::object& o) { readWords(o, commonFlags); });
+  readWith(e, 20, [&](const msgpack::object& o) {
+    readWith(asArray(o), 0, [&](const msgpack::object& list) { readList(list, eventQueueData.entries); });
+  });
+  read(e, 21, moldSpawnCount);
+  read(e, 22, replantModeCount);
+  read(e, 23, firstOpenDate);
+  readWith(e, 24, [&](const msgpack::object& o) { read(asArray(o), 0, shelfParam.lastShelfIndex); });
+  readWith(e, 25, [&](const msgpack::object& o) {
+    const auto& a = asArray(o);
+    read(a, 0, bizarreAreaParam.surveyAreaId);
+    read(a, 1, bizarreAreaParam.isDecided);
+  });
+  readWith(e, 26, [&](const msgpack::object& o) {
+    readWith(asArray(o), 0, [&](const msgpack::object& flags) { readWords(flags, surveyReportParam.reportedDays); });
+  });
+  readWith(e, 27, [&](const msgpack::object& o) {
+    readWith(asArray(o), 0, [&](const msgpack::object& list) {
+      const auto& ids = asArray(list);
+      std::set<uint32_t> result;
+      for (uint32_t i = 0; i < ids.size; ++i) result.insert(ids.ptr[i].as<uint32_t>());
+      reservedIds.swap(result);
+    });
+  });
+  readWith(e, 28, [&](const msgpack::object& o) {
+    const auto& a = asArray(o);
+    read(a, 0, statisticsData.isEnabled);
+    read(a, 1, statisticsData.bootCount);
+    read(a, 2, statisticsData.dayCount);
+    read(a, 3, statisticsData.isDayTwoEventSent);
+  });
+}
+
+uint32_t GameState::serialize(std::unique_ptr<uint8_t[]>& image, size_t& size) {
+  // Observers first: completing creatures in flight may queue presentations that must be saved too.
+  for (size_t i = 0; i < observers.size(); ++i) {
+    if (auto observer = observers[i].lock()) observer->stateWillSave(*this);
+  }
+  EventQueue::getInstance()->serialize(eventQueueData);
+  serializeCount += 1;
+
+  msgpack::sbuffer body;
+  try {
+    msgpack::sbuffer buffer(kInitialPackBuffer);
+    Packer packer(buffer);
+    msgpack_pack(packer);
+    for (auto& [tag, block] : extraStates) {
+      packer.pack(tag);
+      if (!block->serialize(packer)) return PackingFailed;
+    }
+    body.swap(buffer);
+  } catch (const std::exception&) {
+    return PackingFailed;
+  }
+  if (body.size() > std::numeric_limits<uint32_t>::max()) return PackingFailed;
+
+  const auto length = static_cast<uint32_t>(body.size());
+  const GameStateHeader header(reinterpret_cast<const uint8_t*>(body.data()), length, serializeCount);
+  std::unique_ptr<uint8_t[]> result(new (std::nothrow) uint8_t[GameStateHeader::Size + length]);
+  if (!result) return NoMemory;
+  const GameStateHeader::Bytes headerBytes = header.toBytes();
+  std::memcpy(result.get(), headerBytes.data(), headerBytes.size());
+  if (length != 0) std::memcpy(result.get() + GameStateHeader::Size, body.data(), length);
+  image = std::move(result);
+  size = GameStateHeader::Size + length;
+  return Success;
+}
+
+uint64_t GameState::checkStateImageIntegrity(const uint8_t* image, size_t size) {
+  return ::checkStateImageIntegrity(image, size);
+}
+
+uint32_t GameState::deserialize(const uint8_t* image, size_t size, const std::set<uint32_t>& skipTags) {
+  initialize();
+  const uint64_t check = checkStateImageIntegrity(image, size);
+  if (integrityReason(check) != integrity::Ok) return integrityReason(check);
+  const uint32_t version = integrityVersion(check);
+
+  // The image may come from the network and its digest has no key: every size the unpacker will
+  // allocate for is bounded by the body, so hostile counts fail fast instead of allocating.
+  const size_t length = size - GameStateHeader::Size;
+  const msgpack::unpack_limit limit(length, length / 2, length, length, length, kMaximumDepth);
+
+  bool blockFailed = false;
+  try {
+    msgpack::unpacker unpacker(nullptr, nullptr, kUnpackerBuffer, limit);
+    unpacker.reserve_buffer(length);
+    if (length != 0) std::memcpy(unpacker.buffer(), image + GameStateHeader::Size, length);
+    unpacker.buffer_consumed(length);
+
+    msgpack::object_handle body;
+    if (!unpacker.next(body)) return NoBody;
+    readBody(body.get());
+
+    msgpack::object_handle tagObject;
+    while (unpacker.next(tagObject)) {
+      const uint32_t tag = tagObject.get().as<uint32_t>();
+      auto block = extraStates.find(tag);
+      if (skipTags.count(tag) != 0 || block == extraStates.end()) {
+        msgpack::object_handle dropped;
+        if (!unpacker.next(dropped)) break;
+        continue;
+      }
+      if (!block->second->deserialize(unpacker)) {
+        // Keep the body: a fresh state would overwrite both files at the next two saves.
+        block->second->initialize();
+        blockFailed = true;
+        break;
+      }
+    }
+  } catch (...) {
+    // Malformed stream, wrong types, values out of range, limits hit, or no memory.
+    initialize();
+    return Unreadable;
+  }
+
+  resetUpdateDayDateIfDateIsFuture();
+  EventQueue::getInstance()->deserialize(eventQueueData);
+  setFirstOpenDateIfNotSet();
+  const uint8_t major = static_cast<uint8_t>(version);
+  const uint8_t minor = static_cast<uint8_t>(version >> 8);
+  // Images of format 1.15 and older come from players who send no statistics.
+  if (major == 0 || (major == 1 && minor <= 15)) statisticsData.isEnabled = false;
+  return blockFailed ? Unreadable : Success;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Reading saved records from msgpack objects with the saved game's leniency: a record is an array of
+// its fields in order; a short array reads only the fields present (the rest keep their values), extra
+// elements are ignored; anything but an array where one is expected throws msgpack::type_error.
+// Scalar conversion is msgpack-c's: unsigned fields take only non-negative integers that fit, signed
+// fields any integer that fits, floats take float and integer forms, booleans only booleans, strings
+// str and bin.
+
+#include <cstdint>
+
+#include <msgpack.hpp>
+
+namespace msgfields {
+
+inline const msgpack::object_array& asArray(const msgpack::object& object) {
+  if (object.type != msgpack::type::ARRAY) throw msgpack::type_error();
+  return object.via.array;
+}
+
+inline const msgpack::object_map& asMap(const msgpack::object& object) {
+  if (object.type != msgpack::type::MAP) throw msgpack::type_error();
+  return object.via.map;
+}
+
+// Converts element `index` into `out` when the array has it.
+template <typename T>
+void read(const msgpack::object_array& array, uint32_t index, T& out) {
+  if (index < array.size) array.ptr[index].convert(out);
+}
+
+// Calls reader(element) for element `index` when the array has it.
+template <typename Reader>
+void readWith(const msgpack::object_array& array, uint32_t index, Reader&& reader) {
+  if (index < array.size) reader(array.ptr[index]);
+}
+
+}  // namespace msgfields

@@ -1,0 +1,67 @@
+#include "data/PreferencesState.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/LocalizeManager.h"
+#include "data/MsgpackFields.h"
+
+namespace {
+
+PreferencesState::SoundVolumeTarget* soundTarget = nullptr;
+
+constexpr uint32_t kLangTypeCount = 4;
+
+float clampVolume(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+
+int32_t validLangType(int64_t type) {
+  return static_cast<uint32_t>(type) < kLangTypeCount ? static_cast<int32_t>(type) : PreferencesState::DefaultLangType;
+}
+
+}  // namespace
+
+void PreferencesState::setSoundVolumeTarget(SoundVolumeTarget* target) { soundTarget = target; }
+
+void PreferencesState::initialize() {
+  bgmVolume = DefaultVolume;
+  seVolume = DefaultVolume;
+  langType = DefaultLangType;
+}
+
+bool PreferencesState::serialize(GameState::Packer& packer) {
+  langType = validLangType(static_cast<int64_t>(LocalizeManager::getInstance()->getLangType()));
+  try {
+    packer.pack_array(3);
+    packer.pack(bgmVolume);
+    packer.pack(seVolume);
+    packer.pack(langType);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+bool PreferencesState::deserialize(msgpack::unpacker& unpacker) {
+  float bgm = bgmVolume;
+  float se = seVolume;
+  int32_t lang = langType;
+  try {
+    msgpack::object_handle handle;
+    if (!unpacker.next(handle)) return false;
+    const msgpack::object_array& fields = msgfields::asArray(handle.get());
+    msgfields::read(fields, 0, bgm);
+    msgfields::read(fields, 1, se);
+    msgfields::read(fields, 2, lang);
+  } catch (const std::exception&) {
+    return false;
+  }
+  bgmVolume = clampVolume(bgm);
+  seVolume = clampVolume(se);
+  langType = validLangType(lang);
+  if (soundTarget != nullptr) {
+    soundTarget->setBgmVolume(bgmVolume);
+    soundTarget->setSeVolume(seVolume);
+  }
+  LocalizeManager::getInstance()->setLangType(static_cast<LocalizeManager::LangType>(langType));
+  return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The saved game as two alternating files in the writable folder: each save writes the complete image
+// to one of them and the next save the other, so a cut-off write never destroys the last good copy.
+// Loading takes the file with the highest save count whose header is sound, and falls back to the
+// other. Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class StateFileManager {
+ public:
+  enum Result : uint32_t {
+    Success = 0,
+    OpenFailed = 13,
+    WriteFailed = 14,
+    CloseFailed = 15,
+    NotLoaded = 16,  // file missing or empty; or no file loaded
+  };
+
+  static inline const std::array<std::string, 2> StateFileNames = {"ghsa.bin", "ghsb.bin"};
+
+  static StateFileManager* getInstance();
+
+  // Serialises the game state and writes it to the current file; 0, or 1/12 (serialise), 13, 14, 15.
+  // On a failure the index stays, so the next save retries the same file.
+  uint32_t saveState();
+  // Loads the newest loadable file and points the next save at the other one; 0 or 16.
+  uint32_t loadLatestState();
+  std::string getCurrentStateFileName() const { return StateFileNames[static_cast<size_t>(stateFileIndex)]; }
+  void setStateFileIndexToNext() { stateFileIndex = (stateFileIndex + 1) % 2; }
+  // Indexes of the files whose 64-byte header is valid, highest save count first ("ghsa.bin" first on
+  // a tie). Bodies are not read.
+  std::vector<int32_t> getStateFileIndexesSortedBySerializeCount() const;
+  // 16 when the file is missing or empty, else GameState::deserialize's result.
+  uint32_t loadState(const std::string& name);
+
+  int32_t stateFileIndex = 0;  // the file the next save writes
+};

@@ -2,6 +2,7 @@
 // A growable bitset of 64-bit words. Bit n is bit n % 64 of word n / 64; a bit beyond the stored words
 // reads as clear. Setting or clearing such a bit first appends zero words; the list never shrinks.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

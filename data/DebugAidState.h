@@ -17,9 +17,9 @@ class DebugAidState final : public GameState::IExtraState {
   // False when there is no object, it is not an array or a present field does not convert.
   bool deserialize(msgpack::unpacker& unpacker) override;
 
-  uint16_t timeScale = 1;   // factor on every simulated time span of the survey area
-  int16_t rareRate = -1;    // 0 or more replaces the rare lottery rate
-  int16_t zvkRate = -1;     // 0 or more replaces the ZVK lottery rate
-  int8_t bannerMode = -1;   // not -1: 0 hides the banner ad, other values show it
+  uint16_t timeScale = 1;  // factor on every simulated time span of the survey area
+  int16_t rareRate = -1;   // 0 or more replaces the rare lottery rate
+  int16_t zvkRate = -1;    // 0 or more replaces the ZVK lottery rate
+  int8_t bannerMode = -1;  // not -1: 0 hides the banner ad, other values show it
   bool displayStats = false;
 };

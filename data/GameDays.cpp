@@ -10,7 +10,7 @@ namespace {
 constexpr int64_t kDayStartOffsetSeconds = 4 * 60 * 60;
 // U+301C WAVE DASH, then the CJK texts of the week and "and more" labels.
 constexpr const char* kWaveDash = "\xE3\x80\x9C";
-constexpr const char* kWeeksSuffix = "\xE9\x80\xB1\xE3\x80\x9C";      // 週〜
+constexpr const char* kWeeksSuffix = "\xE9\x80\xB1\xE3\x80\x9C";       // 週〜
 constexpr const char* kFiftyOneOrMore = "51\xE4\xBB\xA5\xE4\xB8\x8A";  // 51以上
 
 }  // namespace
@@ -37,7 +37,8 @@ boost::gregorian::date get_gregorian_date_with_offset(std::chrono::system_clock:
   }
 }
 
-int64_t get_duration_in_days(std::chrono::system_clock::time_point first, std::chrono::system_clock::time_point second) {
+int64_t get_duration_in_days(std::chrono::system_clock::time_point first,
+                             std::chrono::system_clock::time_point second) {
   const boost::gregorian::date from = get_gregorian_date_with_offset(first);
   const boost::gregorian::date to = get_gregorian_date_with_offset(second);
   if (from.is_special() || to.is_special()) {

@@ -114,10 +114,10 @@ bool GameState::buySurveyArea(uint32_t areaId) {
     area->flags |= SurveyAreaState::New;
   }
   drPoint -= price;
-  StateReporter::get().sendAttributionEvent(
-      "dr_point", {{"points_received", price == 0 ? "0" : "-" + std::to_string(price)},
-                   {"chousachi", std::to_string(areaId)},
-                   {"current_points", std::to_string(drPoint)}});
+  StateReporter::get().sendAttributionEvent("dr_point",
+                                            {{"points_received", price == 0 ? "0" : "-" + std::to_string(price)},
+                                             {"chousachi", std::to_string(areaId)},
+                                             {"current_points", std::to_string(drPoint)}});
   return true;
 }
 
@@ -188,7 +188,9 @@ bool GameState::isZvkHarvested() const {
   return false;
 }
 
-bool GameState::isNewMorvilAvailableIn(uint32_t areaId) { return morvilNewFlagCache.isNewMorvilAvailableIn(*this, areaId); }
+bool GameState::isNewMorvilAvailableIn(uint32_t areaId) {
+  return morvilNewFlagCache.isNewMorvilAvailableIn(*this, areaId);
+}
 
 void GameState::setNewMorvilCacheDirty(uint32_t areaId) { morvilNewFlagCache.setDirtyFlag(areaId); }
 
@@ -221,7 +223,9 @@ uint32_t GameState::checkPlayerNameEligibility(const std::string& name) {
   return NameValid;
 }
 
-bool GameState::isEligibleForPlayerName(const std::string& name) { return checkPlayerNameEligibility(name) == NameValid; }
+bool GameState::isEligibleForPlayerName(const std::string& name) {
+  return checkPlayerNameEligibility(name) == NameValid;
+}
 
 bool GameState::setPlayerName(const std::string& name) {
   if (!isEligibleForPlayerName(name)) return false;
@@ -235,7 +239,8 @@ int64_t GameState::otasukeElapsedMicros() {
   // Saved dates are outside input: saturate instead of overflowing.
   int64_t start = 0;
   if (__builtin_mul_overflow(jiiOtasukeParam.waitStartDate, kMicrosPerSecond, &start)) {
-    start = jiiOtasukeParam.waitStartDate < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    start =
+        jiiOtasukeParam.waitStartDate < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
   }
   int64_t elapsed = 0;
   if (__builtin_sub_overflow(os::nowMicros(), start, &elapsed)) {

@@ -62,8 +62,8 @@ class GameState {
   // The first valid and last valid courier-report day index (days since 2019-06-01). A deployment
   // setting: the defaults are the shipped values.
   struct SurveyReportDayRange {
-    int32_t first = 13;    // 2019-06-14
-    int32_t last = 1733;   // 2024-02-28
+    int32_t first = 13;   // 2019-06-14
+    int32_t last = 1733;  // 2024-02-28
   };
 
   static constexpr uint32_t CourierReportReward = 10;
@@ -197,39 +197,39 @@ class GameState {
   static uint64_t checkStateImageIntegrity(const uint8_t* image, size_t size);
 
   // ---- members in declaration order (saved element number in brackets)
-  uint64_t serializeCount = 0;                                // [1]
-  uint32_t surveyAreaId = 0;                                  // [4]
-  uint32_t drRank = 1;                                        // [5]
-  uint32_t drPoint = 0;                                       // [15]
-  std::map<uint32_t, SurveyAreaState> surveyAreaStates;       // [2]
-  std::map<uint32_t, MorvilSurveyState> morvilSurveyStates;   // [3]
-  std::vector<MorvilState> morvilStates;                      // [9]
-  std::vector<std::weak_ptr<IObserver>> observers;            // not saved
-  uint32_t weather = 0;                                       // [6]
-  int64_t updateDayDate = 0;                                  // [7]
-  FoodProperties foodProperties;                              // [10]
-  DryerProperties dryerProperties;                            // [11]
-  MoldManagerProperties moldManagerProperties;                // [12]
-  int64_t lastUpdateDate = 0;                                 // [8]
-  std::string playerName;                                     // [13]
-  uint32_t reservedValue = 0;                                 // [14]
-  MorvilParam favoriteMorvil;                                 // [18]
-  MorvilParam figureMorvil;                                   // [17]
-  JiiOtasukeParam jiiOtasukeParam;                            // [19]
-  std::map<uint32_t, uint32_t> zvkHarvestAreas;               // [16]
-  BitFlag commonFlags;                                        // [20]
-  uint32_t moldSpawnCount = 0;                                // [22]
-  uint32_t replantModeCount = 0;                              // [23]
-  EventQueue::EventQueueSerializedData eventQueueData;        // [21]
-  int64_t firstOpenDate = 0;                                  // [24]
-  ShelfParam shelfParam;                                      // [25]
-  BizarreAreaParam bizarreAreaParam;                          // [26]
-  SurveyReportParam surveyReportParam;                        // [27]
-  std::set<uint32_t> reservedIds;                             // [28]
-  StatisticsData statisticsData;                              // [29], without lastDayCountDate
+  uint64_t serializeCount = 0;                                   // [1]
+  uint32_t surveyAreaId = 0;                                     // [4]
+  uint32_t drRank = 1;                                           // [5]
+  uint32_t drPoint = 0;                                          // [15]
+  std::map<uint32_t, SurveyAreaState> surveyAreaStates;          // [2]
+  std::map<uint32_t, MorvilSurveyState> morvilSurveyStates;      // [3]
+  std::vector<MorvilState> morvilStates;                         // [9]
+  std::vector<std::weak_ptr<IObserver>> observers;               // not saved
+  uint32_t weather = 0;                                          // [6]
+  int64_t updateDayDate = 0;                                     // [7]
+  FoodProperties foodProperties;                                 // [10]
+  DryerProperties dryerProperties;                               // [11]
+  MoldManagerProperties moldManagerProperties;                   // [12]
+  int64_t lastUpdateDate = 0;                                    // [8]
+  std::string playerName;                                        // [13]
+  uint32_t reservedValue = 0;                                    // [14]
+  MorvilParam favoriteMorvil;                                    // [18]
+  MorvilParam figureMorvil;                                      // [17]
+  JiiOtasukeParam jiiOtasukeParam;                               // [19]
+  std::map<uint32_t, uint32_t> zvkHarvestAreas;                  // [16]
+  BitFlag commonFlags;                                           // [20]
+  uint32_t moldSpawnCount = 0;                                   // [22]
+  uint32_t replantModeCount = 0;                                 // [23]
+  EventQueue::EventQueueSerializedData eventQueueData;           // [21]
+  int64_t firstOpenDate = 0;                                     // [24]
+  ShelfParam shelfParam;                                         // [25]
+  BizarreAreaParam bizarreAreaParam;                             // [26]
+  SurveyReportParam surveyReportParam;                           // [27]
+  std::set<uint32_t> reservedIds;                                // [28]
+  StatisticsData statisticsData;                                 // [29], without lastDayCountDate
   std::map<uint32_t, std::unique_ptr<IExtraState>> extraStates;  // after the body
-  std::unique_ptr<IExtraState> noExtraState;                  // not saved, always empty
-  MorvilNewFlagCache morvilNewFlagCache;                      // not saved
+  std::unique_ptr<IExtraState> noExtraState;                     // not saved, always empty
+  MorvilNewFlagCache morvilNewFlagCache;                         // not saved
 
  private:
   int64_t otasukeElapsedMicros();

@@ -17,7 +17,7 @@ using msgfields::readWith;
 using Packer = GameState::Packer;
 
 constexpr uint32_t kBodyElements = 29;
-constexpr size_t kInitialPackBuffer = 8 * 1024;
+static_assert(MSGPACK_SBUFFER_INIT_SIZE == 8 * 1024);
 constexpr size_t kUnpackerBuffer = 64 * 1024;
 // The deepest record nests five containers; anything far deeper is not a saved game.
 constexpr size_t kMaximumDepth = 32;
@@ -331,16 +331,16 @@ uint32_t GameState::serialize(std::unique_ptr<uint8_t[]>& image, size_t& size) {
   EventQueue::getInstance()->serialize(eventQueueData);
   serializeCount += 1;
 
-  msgpack::sbuffer body;
+  // Empty until the first write, which takes 8 KiB; it doubles whenever it is too small. Allocating
+  // nothing here keeps every allocation inside the try.
+  msgpack::sbuffer body(0);
   try {
-    msgpack::sbuffer buffer(kInitialPackBuffer);
-    Packer packer(buffer);
+    Packer packer(body);
     msgpack_pack(packer);
     for (auto& [tag, block] : extraStates) {
       packer.pack(tag);
       if (!block->serialize(packer)) return PackingFailed;
     }
-    body.swap(buffer);
   } catch (const std::exception&) {
     return PackingFailed;
   }

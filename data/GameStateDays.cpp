@@ -48,10 +48,9 @@ bool GameState::sendSurveyReport(int32_t index) {
   if (!isDayIndexValid(index)) return false;
   drPoint += CourierReportReward;
   surveyReportParam.reportedDays.set(static_cast<uint32_t>(index));
-  StateReporter::get().sendAttributionEvent(
-      "dr_point", {{"points_received", std::to_string(CourierReportReward)},
-                   {"chousachi", ""},
-                   {"current_points", std::to_string(drPoint)}});
+  StateReporter::get().sendAttributionEvent("dr_point", {{"points_received", std::to_string(CourierReportReward)},
+                                                         {"chousachi", ""},
+                                                         {"current_points", std::to_string(drPoint)}});
   return true;
 }
 

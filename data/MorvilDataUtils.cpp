@@ -14,7 +14,8 @@ bool passesFlagFilter(const GameState& state, uint32_t morvilId, MorvilDataUtils
   if (filter == MorvilDataUtils::Browse) return true;
   const MorvilSurveyState* survey = state.getMorvilSurveyState(morvilId);
   if (survey == nullptr) return false;
-  const auto needed = filter == MorvilDataUtils::Favorite ? MorvilSurveyState::BonusLicense : MorvilSurveyState::BonusHeart;
+  const auto needed =
+      filter == MorvilDataUtils::Favorite ? MorvilSurveyState::BonusLicense : MorvilSurveyState::BonusHeart;
   return survey->hasFlag(needed);
 }
 

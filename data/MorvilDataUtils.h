@@ -27,8 +27,7 @@ class MorvilDataUtils {
   static std::vector<uint32_t> filterMorvilIdsWithSurveyAreaId(const std::vector<uint32_t>& ids, uint32_t areaId,
                                                                Filter filter);
   // "" for id 0 and ids below 100.
-  static std::string getMorvilTexturePath(MorvilTextureType type, uint32_t morvilId, uint32_t areaId,
-                                          int32_t variant);
+  static std::string getMorvilTexturePath(MorvilTextureType type, uint32_t morvilId, uint32_t areaId, int32_t variant);
   static std::string getNormalMorvilTextureSubPath(uint32_t areaId, int32_t variant);
   static std::string getDryMorvilTextureSubPath(uint32_t areaId);
   static std::string getRareMorvilTextureSubPath(uint32_t morvilId);

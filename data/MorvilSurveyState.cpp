@@ -48,9 +48,9 @@ void MorvilSurveyState::harvest() {
       GameState& state = *GameState::getInstance();
       const uint32_t points = entry->drPoints();
       state.drPoint += points;
-      StateReporter::get().sendAttributionEvent(
-          "dr_point",
-          {{"points_received", std::to_string(points)}, {"chousachi", ""}, {"current_points", std::to_string(state.drPoint)}});
+      StateReporter::get().sendAttributionEvent("dr_point", {{"points_received", std::to_string(points)},
+                                                             {"chousachi", ""},
+                                                             {"current_points", std::to_string(state.drPoint)}});
     }
     if (progress == 0) {
       return;

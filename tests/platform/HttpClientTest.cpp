@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -485,6 +489,57 @@ TEST_F(HttpClientTest, ScriptedAnswersArriveAfterTheirFramesWithoutTheNetwork) {
   EXPECT_EQ(info.code, 200);
   EXPECT_EQ(std::string(info.body.begin(), info.body.end()), "k,u");
   client()->clearScriptedAnswers();
+}
+
+// A self-signed certificate for 127.0.0.1, made fresh: no certificate authority vouches for it.
+struct SelfSignedIdentity {
+  EVP_PKEY* key = EVP_EC_gen("P-256");
+  X509* cert = X509_new();
+  SelfSignedIdentity() {
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
+    X509_set_issuer_name(cert, name);
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
+    X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, &ctx, NID_subject_alt_name, "IP:127.0.0.1");
+    X509_add_ext(cert, san, -1);
+    X509_EXTENSION_free(san);
+    X509_sign(cert, key, EVP_sha256());
+  }
+  ~SelfSignedIdentity() {
+    X509_free(cert);
+    EVP_PKEY_free(key);
+  }
+};
+
+TEST_F(HttpClientTest, HttpsRefusesAPeerWhoseCertificateNobodyVouchesFor) {
+  SelfSignedIdentity identity;
+  ASSERT_TRUE(identity.key);
+  httplib::SSLServer server(identity.cert, identity.key);
+  ASSERT_TRUE(server.is_valid());
+  std::atomic<int> served{0};
+  server.Get("/secret", [&](const httplib::Request&, httplib::Response& res) {
+    ++served;
+    res.set_content("secret", "text/plain");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread listener([&] { server.listen_after_bind(); });
+
+  Answer answer;
+  send("https://127.0.0.1:" + std::to_string(port) + "/secret", answer);
+  ASSERT_TRUE(waitFor(answer));
+  server.stop();
+  listener.join();
+  EXPECT_EQ(answer.code, 0);
+  EXPECT_TRUE(answer.body.empty());
+  EXPECT_NE(answer.error.find("certificate"), std::string::npos) << answer.error;
+  EXPECT_EQ(served, 0);
 }
 
 TEST(HttpClientOwnQueueTest, WithoutAPosterAnswersWaitForDispatch) {

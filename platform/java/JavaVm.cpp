@@ -4,6 +4,7 @@
 
 #include <jni.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -18,7 +19,7 @@ namespace javahost {
 namespace {
 
 std::once_flag gStartOnce;
-bool gRunning = false;
+std::atomic<bool> gRunning{false};
 
 void start() {
   const std::string classPath = "-Djava.class.path=" + standInClassPath();

@@ -1,5 +1,7 @@
 #include "platform/java/JniHelper.h"
 
+#include "platform/java/JavaCalls.h"
+
 #include <atomic>
 
 namespace engine {
@@ -22,12 +24,6 @@ struct ThreadAttachment {
   }
 };
 thread_local ThreadAttachment tAttachment;
-
-bool clearPending(JNIEnv* env) {
-  if (!env->ExceptionCheck()) return false;
-  env->ExceptionClear();
-  return true;
-}
 
 }  // namespace
 
@@ -61,15 +57,15 @@ jobject JniHelper::getActivity() {
   }
   const std::string& name = activityClassName();
   jclass cls = env->FindClass(name.c_str());
-  if (clearPending(env) || !cls) return nullptr;
+  if (javahost::clearException(env) || !cls) return nullptr;
   const std::string signature = "()L" + name + ";";
   jmethodID getter = env->GetStaticMethodID(cls, "getAppActivity", signature.c_str());
-  if (clearPending(env) || !getter) {
+  if (javahost::clearException(env) || !getter) {
     env->DeleteLocalRef(cls);
     return nullptr;
   }
   jobject local = env->CallStaticObjectMethod(cls, getter);
-  if (clearPending(env)) local = nullptr;
+  if (javahost::clearException(env)) local = nullptr;
   env->DeleteLocalRef(cls);
   if (!local) return nullptr;
   gActivity = env->NewGlobalRef(local);

@@ -4,7 +4,6 @@ import android.app.Activity;
 import com.google.android.gms.ads.AdSize;
 import java.lang.ref.WeakReference;
 import java.util.ArrayList;
-import java.util.HashMap;
 import java.util.Map;
 
 /**
@@ -25,7 +24,6 @@ public class AppActivity extends Activity {
     private static boolean bannerShown;
     private static boolean trackEventObjects;
     private static final ArrayList<WeakReference<Object>> eventObjects = new ArrayList<>();
-    private static final HashMap<String, String> credentials = new HashMap<>();
 
     static {
         reset();
@@ -33,7 +31,7 @@ public class AppActivity extends Activity {
 
     // --- script -----------------------------------------------------------------------------
 
-    /** Default answers, no banner, no stored credentials. The log is cleared separately. */
+    /** Default answers, no banner. The log is cleared separately. */
     public static synchronized void reset() {
         present = true;
         throwing = false;
@@ -46,7 +44,6 @@ public class AppActivity extends Activity {
         bannerShown = false;
         trackEventObjects = false;
         eventObjects.clear();
-        credentials.clear();
     }
 
     public static synchronized void setPresent(boolean value) { present = value; }
@@ -79,9 +76,6 @@ public class AppActivity extends Activity {
             return live;
         }
     }
-
-    /** The stored credential, or null. */
-    public static synchronized String storedCredential(String key) { return credentials.get(key); }
 
     private static void enter(String name, Object... args) {
         HostLog.record(name, args);
@@ -158,23 +152,5 @@ public class AppActivity extends Activity {
     public synchronized boolean IsBannerAdShown() {
         enter("IsBannerAdShown");
         return bannerShown;
-    }
-
-    // --- protected credential storage (values are never logged) ----------------------------
-
-    public synchronized String getCredential(String key) {
-        enter("getCredential", key, Thread.currentThread().getId());
-        String value = credentials.get(key);
-        return value == null ? "" : value;
-    }
-
-    public synchronized void putCredential(String key, String value) {
-        enter("putCredential", key, Thread.currentThread().getId());
-        credentials.put(key, value);
-    }
-
-    public synchronized void removeCredential(String key) {
-        enter("removeCredential", key, Thread.currentThread().getId());
-        credentials.remove(key);
     }
 }

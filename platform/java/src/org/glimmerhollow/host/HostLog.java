@@ -38,6 +38,19 @@ public final class HostLog {
         args.clear();
     }
 
+    /** A recorded map as keys and values in turn, in key order; null for anything else. */
+    public static String[] flatten(Object value) {
+        if (!(value instanceof Map)) return null;
+        Map<?, ?> map = (Map<?, ?>) value;
+        String[] out = new String[map.size() * 2];
+        int i = 0;
+        for (Map.Entry<?, ?> e : map.entrySet()) {
+            out[i++] = String.valueOf(e.getKey());
+            out[i++] = String.valueOf(e.getValue());
+        }
+        return out;
+    }
+
     private static Object copy(Object value) {
         if (value == null) return "null";
         if (value instanceof String) return new String((String) value);

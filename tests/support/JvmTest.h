@@ -1,0 +1,42 @@
+#pragma once
+// Fixture for tests that run native code against the embedded JVM and the Java stand-ins.
+// One JVM per process, started by the first such test and kept; every test starts from the stand-ins'
+// default answers with an empty log. Register such tests with ${GLIMMER_JVM_TEST_ENVIRONMENT}.
+
+#include "platform/java/HostScript.h"
+#include "platform/java/JavaVm.h"
+#include "platform/java/JniHelper.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+class JvmTest : public WritableFolderTest {
+ protected:
+  static void SetUpTestSuite() { javahost::startJvm(); }
+
+  void SetUp() override {
+    WritableFolderTest::SetUp();
+    ASSERT_TRUE(javahost::isJvmRunning()) << "no JVM; class path " << javahost::standInClassPath();
+    javahost::HostScript::reset();
+    env_ = engine::JniHelper::getEnv();
+    ASSERT_NE(env_, nullptr);
+  }
+
+  void TearDown() override {
+    if (env_) {
+      EXPECT_FALSE(env_->ExceptionCheck()) << "a test left a Java exception pending";
+      env_->ExceptionClear();
+      javahost::HostScript::reset();
+    }
+    WritableFolderTest::TearDown();
+  }
+
+  JNIEnv* env() const { return env_; }
+
+ private:
+  JNIEnv* env_ = nullptr;
+};
+
+}  // namespace testsupport

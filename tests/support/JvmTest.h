@@ -1,7 +1,8 @@
 #pragma once
 // Fixture for tests that run native code against the embedded JVM and the Java stand-ins.
 // One JVM per process, started by the first such test and kept; every test starts from the stand-ins'
-// default answers with an empty log. Register such tests with ${GLIMMER_JVM_TEST_ENVIRONMENT}.
+// default answers with an empty log. Register such tests with ENVIRONMENT ${GLIMMER_JVM_TEST_ENVIRONMENT}
+// and ${GLIMMER_JVM_TEST_SOURCES} among their sources.
 
 #include "platform/java/HostScript.h"
 #include "platform/java/JavaVm.h"

@@ -1,0 +1,14 @@
+# Deployment settings: values that belong to a deployment, not to the code (ad network identifiers,
+# service addresses). This file is the one place they are kept, with their current values; override
+# any of them at configure time with -D<NAME>=<value>. They reach the code through the generated
+# header DeploymentSettings.h (include directory ${GLIMMER_SETTINGS_DIR}).
+
+# Ad network identifiers, 38 characters each in the network's published form (these are the
+# network's public test identifiers, which serve test ads only).
+set(GLIMMER_ADMOB_APP_ID "ca-app-pub-3940256099942544~3347511713" CACHE STRING "Ad network application id")
+set(GLIMMER_ADMOB_BANNER_UNIT_ID "ca-app-pub-3940256099942544/6300978111" CACHE STRING "Banner ad unit id")
+set(GLIMMER_ADMOB_REWARDED_VIDEO_UNIT_ID "ca-app-pub-3940256099942544/5224354917"
+  CACHE STRING "Rewarded video ad unit id")
+
+set(GLIMMER_SETTINGS_DIR ${GLIMMER_GENERATED_DIR}/settings)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/DeploymentSettings.h.in ${GLIMMER_SETTINGS_DIR}/DeploymentSettings.h @ONLY)

@@ -1,0 +1,11 @@
+#include "services/AppConstants.h"
+
+#include "DeploymentSettings.h"
+
+namespace AppConstants {
+
+const char* const AdMobAppId = GLIMMER_ADMOB_APP_ID;
+const char* const AdMobBannerUnitId = GLIMMER_ADMOB_BANNER_UNIT_ID;
+const char* const AdMobRewardedVideoUnitId = GLIMMER_ADMOB_REWARDED_VIDEO_UNIT_ID;
+
+}  // namespace AppConstants

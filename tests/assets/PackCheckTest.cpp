@@ -2,6 +2,7 @@
 // every keyed vector in it (found by walking the file with its binary schema) is strictly
 // ascending by a key present in every entry.
 
+#include "food_generated.h"
 #include "message_generated.h"
 #include "morvil_generated.h"
 #include "particle_generated.h"
@@ -38,6 +39,7 @@ const Format kFormats[] = {
     {"gd/mv\\.bin", "morvil", &GameData::Morvil::VerifyRootBuffer},
     {"gd/rk\\.bin", "rank", &GameData::DrRank::VerifyRootBuffer},
     {"gd/sl\\.bin", "survey_area_list", &GameData::SurveyAreaList::VerifyRootBuffer},
+    {"gd/fd\\.bin", "food", &GameData::Food::VerifyRootBuffer},
     {"gd/sa/sap[0-9]{4,}\\.bin", "survey_area_param", &GameData::SurveyAreaParam::VerifyRootBuffer},
     {"gd/st\\.bin", "string_table", &GameData::StringTable::VerifyRootBuffer},
     {"gd/ms\\.bin", "message", &GameData::Message::VerifyRootBuffer},

@@ -1,0 +1,839 @@
+#include "toolkit/AnimationSpritePlayer.h"
+
+#include "services/NameHash.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace AnimationSpriteParams;
+using QFGLib::AttributeValue;
+
+namespace {
+
+constexpr float kFramesPerSecond = 30.0f;
+
+// Read in place of a part's missing base state: every field at its default.
+const QFGLib::BaseState& defaultBaseState() {
+  static const std::vector<uint8_t> buffer = [] {
+    flatbuffers::FlatBufferBuilder builder;
+    builder.Finish(QFGLib::BaseStateBuilder(builder).Finish());
+    return std::vector<uint8_t>(builder.GetBufferPointer(), builder.GetBufferPointer() + builder.GetSize());
+  }();
+  return *flatbuffers::GetRoot<QFGLib::BaseState>(buffer.data());
+}
+
+const QFGLib::BaseState& baseOf(const QFGLib::AnimationPart& part) {
+  return part.base() != nullptr ? *part.base() : defaultBaseState();
+}
+
+// Float to integer, truncated toward zero, kept within [lo, hi] (NaN gives 0).
+int truncateTo(float value, int lo, int hi) {
+  if (!(value == value)) return 0;
+  if (value <= static_cast<float>(lo)) return lo;
+  if (value >= static_cast<float>(hi)) return hi;
+  return static_cast<int>(value);
+}
+
+// Keys are ushort, so frame positions beyond that range all fire alike.
+constexpr int kFrameFloorMin = -1;
+constexpr int kFrameFloorMax = 0x10000;
+
+int floorFrame(float frame) { return truncateTo(std::floor(frame), kFrameFloorMin, kFrameFloorMax); }
+
+bool isNumericKind(uint16_t kind) { return kind <= 2 || (kind >= 6 && kind <= 10) || (kind >= 16 && kind <= 19); }
+
+// A missing earlier or later key is replaced by the other one.
+void substituteMissingKey(int& earlier, int& later) {
+  if (earlier < 0) earlier = later;
+  if (later < 0) later = earlier;
+}
+
+template <typename Vector>
+bool inRange(const Vector* vector, int index) {
+  return vector != nullptr && index >= 0 && static_cast<uint32_t>(index) < vector->size();
+}
+
+// a + w0 V0 + w1 V1 in single precision.
+template <typename Vector>
+float numericValue(const Vector* values, int earlier, int later, const AnimationSpritePlayer::InterpolatedParams& w) {
+  substituteMissingKey(earlier, later);
+  if (!inRange(values, earlier) || !inRange(values, later)) return 0;
+  return w.a + w.w0 * static_cast<float>(values->Get(earlier)) + w.w1 * static_cast<float>(values->Get(later));
+}
+
+// An integer track's value, computed in float and truncated toward zero.
+template <typename Table>
+int integerValue(const Table* table, int earlier, int later, const AnimationSpritePlayer::InterpolatedParams& w) {
+  return truncateTo(numericValue(table != nullptr ? table->values() : nullptr, earlier, later, w),
+                    std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+// Hermite and Bezier ratios may leave 0..1; a channel is kept within a byte rather than wrapped.
+Color blendColor(const QFGLib::ColorValue& c0, const QFGLib::ColorValue& c1, float r) {
+  const auto blend = [r](uint8_t v0, uint8_t v1) {
+    return static_cast<uint8_t>(truncateTo(r * static_cast<float>(v0) + (1 - r) * static_cast<float>(v1), 0, 255));
+  };
+  return {blend(c0.r(), c1.r()), blend(c0.g(), c1.g()), blend(c0.b(), c1.b()), blend(c0.a(), c1.a())};
+}
+
+VertexParam blendVertex(const QFGLib::VertexValue& v0, const QFGLib::VertexValue& v1, float r) {
+  const auto blend = [r](int16_t a, int16_t b) { return r * static_cast<float>(a) + (1 - r) * static_cast<float>(b); };
+  return {blend(v0.tl_x(), v1.tl_x()), blend(v0.tl_y(), v1.tl_y()), blend(v0.bl_x(), v1.bl_x()),
+          blend(v0.bl_y(), v1.bl_y()), blend(v0.tr_x(), v1.tr_x()), blend(v0.tr_y(), v1.tr_y()),
+          blend(v0.br_x(), v1.br_x()), blend(v0.br_y(), v1.br_y())};
+}
+
+// A colour or vertex track's blend of its keys' values by the ratio; the default value when the
+// track lacks them.
+template <typename Table, typename Blend>
+auto blendTable(const Table* table, int earlier, int later, float ratio, Blend blend) {
+  substituteMissingKey(earlier, later);
+  const auto* values = table != nullptr ? table->values() : nullptr;
+  using Result = decltype(blend(*values->Get(0), *values->Get(0), ratio));
+  if (!inRange(values, earlier) || !inRange(values, later)) return Result{};
+  return blend(*values->Get(earlier), *values->Get(later), ratio);
+}
+
+// t between two keys, the key difference taken as a signed integer.
+float segmentPosition(int k0, int k1, float frame) {
+  return (frame - static_cast<float>(k0)) / static_cast<float>(k1 - k0);
+}
+
+[[gnu::noinline]] AnimationSpritePlayer::InterpolatedParams bezierWeights(float k0, float k1,
+                                                                          const QFGLib::InterpolationParam& param,
+                                                                          float frame) {
+  const float f0 = k0;
+  const float f1 = k0 + param.p1();
+  const float f2 = k1 + param.p3();
+  const float f3 = k1;
+  const auto curve = [&](float m) {
+    const float n = 1 - m;
+    return n * n * n * f0 + 3 * m * n * n * f1 + 3 * m * m * n * f2 + m * m * m * f3;
+  };
+  // Fixed bisection: the result is an odd multiple of 1/512.
+  float m = curve(0.5f) > frame ? 0.25f : 0.75f;
+  for (float step = 0.125f; step >= 0.001953125f; step *= 0.5f) {
+    m = curve(m) > frame ? m - step : m + step;
+  }
+  const float n = 1 - m;
+  return {n * n * n + 3 * m * n * n, m * m * m + 3 * m * m * n,
+          3 * m * n * n * param.p2() + 3 * m * m * n * param.p4()};
+}
+
+AnimationSpritePlayer::InterpolatedParams hermiteWeights(float t, const QFGLib::InterpolationParam& param) {
+  // The authored curves use these weights, not the textbook hermite basis.
+  const float t2 = t * t;
+  const float t3 = t2 * t;
+  return {t3 - t2 - t + 1, 4 * t2 - 3 * t3, param.p2() * (t3 - 2 * t2 + t) + param.p4() * (t3 - t2)};
+}
+
+// The weights of the segment from key k0 to key k1, by the earlier key's interpolation kind.
+inline AnimationSpritePlayer::InterpolatedParams segmentWeights(const QFGLib::InterpolationParam& param, int k0, int k1,
+                                                                float frame) {
+  switch (static_cast<InterpolationKind>(param.interpolation())) {
+    case InterpolationKind::Step:
+      return {1, 0, 0};
+    case InterpolationKind::Linear: {
+      const float t = segmentPosition(k0, k1, frame);
+      return {1 - t, t, 0};
+    }
+    case InterpolationKind::Hermite:
+      return hermiteWeights(segmentPosition(k0, k1, frame), param);
+    case InterpolationKind::Bezier:
+      return bezierWeights(static_cast<float>(k0), static_cast<float>(k1), param, frame);
+    default:
+      return {0, 0, 0};
+  }
+}
+
+// The weights at `frame` of the segment a track view holds; a missing key selects the other.
+template <typename TrackView>
+AnimationSpritePlayer::InterpolatedParams currentWeights(const TrackView& view, float frame) {
+  if (view.param == nullptr) return {1, 0, 0};
+  return segmentWeights(*view.param, view.k0, view.k1, frame);
+}
+
+}  // namespace
+
+AnimationSpritePlayer::AnimationSpritePlayer(SharedBytes data)
+    : data_(std::move(data)), file_(AnimationFile::root(data_)) {}
+
+void AnimationSpritePlayer::initSpriteParams(SpriteParams& params) const {
+  params.clear();
+  const auto* list = file_ != nullptr ? file_->nodes() : nullptr;
+  const auto* nodes = list != nullptr ? list->nodes() : nullptr;
+  if (nodes == nullptr) return;
+  params.resize(nodes->size());
+  for (uint32_t i = 0; i < nodes->size(); ++i) {
+    params[i].parent = nodes->Get(i)->parent();
+    params[i].kind = static_cast<int16_t>(AnimationFile::nodeKind(nodes->Get(i)->kind()));
+  }
+}
+
+std::vector<AnimationSpritePlayer::NodeParam> AnimationSpritePlayer::getNodeParams() const {
+  std::vector<NodeParam> result;
+  const auto* list = file_ != nullptr ? file_->nodes() : nullptr;
+  const auto* nodes = list != nullptr ? list->nodes() : nullptr;
+  if (nodes == nullptr) return result;
+  result.resize(nodes->size());
+  for (uint32_t i = 0; i < nodes->size(); ++i) {
+    const auto* node = nodes->Get(i);
+    if (AnimationFile::nodeKind(node->kind()) != AnimationNodeKind::Instance || node->instance() == nullptr) continue;
+    result[i].fileName = getString(node->instance()->file());
+    result[i].animationName = getString(node->instance()->animation());
+  }
+  return result;
+}
+
+bool AnimationSpritePlayer::setAnimation(const std::string& name, SpriteParams& params, bool ifDifferent) {
+  const int index = findAnimation(name);
+  if (index < 0) return false;
+  if (ifDifferent && index == animationIndex_) return true;
+  animationIndex_ = index;
+  restart(*file_->animations()->Get(index), params);
+  return true;
+}
+
+bool AnimationSpritePlayer::setAnimation(int index, SpriteParams& params) {
+  if (index < 0 || index >= getAnimationCount()) return false;
+  animationIndex_ = index;
+  restart(*file_->animations()->Get(index), params);
+  return true;
+}
+
+bool AnimationSpritePlayer::setAnimation(const QFGLib::AnimationData& animation, SpriteParams& params) {
+  const int count = getAnimationCount();
+  for (int i = 0; i < count; ++i) {
+    if (file_->animations()->Get(i) == &animation) return setAnimation(i, params);
+  }
+  return false;
+}
+
+int AnimationSpritePlayer::getAnimationCount() const {
+  const auto* animations = file_ != nullptr ? file_->animations() : nullptr;
+  return animations != nullptr ? static_cast<int>(animations->size()) : 0;
+}
+
+bool AnimationSpritePlayer::hasAnimation(const std::string& name) const { return findAnimation(name) >= 0; }
+
+bool AnimationSpritePlayer::update(SpriteParams& params, float dt) {
+  if (!playing_) return false;
+  if (skipNextUpdate_) {
+    skipNextUpdate_ = false;
+    return true;
+  }
+  updateForce(params, dt);
+  return true;
+}
+
+bool AnimationSpritePlayer::updateForce(SpriteParams& params, float dt) {
+  const auto* animation = selectedAnimation();
+  if (animation == nullptr) return false;
+  previousFrame_ = currentFrame_;
+  currentFrame_ += dt * kFramesPerSecond;
+
+  const uint32_t frameCount = animation->frame_count();
+  switch (static_cast<AnimationLoopType>(animation->loop())) {
+    case AnimationLoopType::Loop:
+      // The period is frameCount - 1: the last frame and frame 0 show the same pose.
+      if (frameCount < 2) {
+        currentFrame_ = 0;
+      } else if (currentFrame_ > static_cast<float>(frameCount - 1)) {
+        currentFrame_ = std::fmod(currentFrame_, static_cast<float>(frameCount - 1));
+      }
+      break;
+    case AnimationLoopType::Once:
+      // Unsigned: a frame count of 0 never ends.
+      if (static_cast<double>(currentFrame_) >= static_cast<double>(frameCount - 1u)) {
+        if (!nextAnimation_.empty()) {
+          const int next = findAnimation(nextAnimation_);
+          // A missing next animation freezes the node, still playing, on its last evaluated state.
+          if (next < 0) return false;
+          animationIndex_ = next;
+          restart(*file_->animations()->Get(next), params);
+          return true;
+        }
+        playing_ = false;
+      }
+      break;
+    default:
+      break;
+  }
+  evaluate(params);
+  return true;
+}
+
+void AnimationSpritePlayer::evaluate(SpriteParams& params) {
+  const auto* sheets = textures();
+  const size_t count = std::min(partViews_.size(), params.size());
+  for (size_t i = 0; i < count; ++i) {
+    const auto& part = partViews_[i];
+    if (!part.hasTracks) continue;
+    auto& record = params[i];
+    record.x = part.x;
+    record.y = part.y;
+    record.scaleX = part.scaleX;
+    record.scaleY = part.scaleY;
+    record.rotation = part.rotation;
+    record.dirty = 0;
+    for (uint32_t t = part.firstTrack; t < part.firstTrack + part.trackCount; ++t) {
+      auto& view = trackViews_[t];
+      if (view.action == TrackAction::Number) {
+        storeNumber(record, view, numberValue(view, currentFrame_), sheets);
+      } else {
+        applyTrack(static_cast<int>(i), record, view, sheets, currentFrame_, previousFrame_);
+      }
+    }
+  }
+  firstEvaluation_ = false;
+}
+
+void AnimationSpritePlayer::buildViews(const QFGLib::AnimationData& animation) {
+  partViews_.clear();
+  trackViews_.clear();
+  const auto* parts = animation.parts();
+  if (parts == nullptr) return;
+  for (const auto* part : *parts) {
+    const auto& base = baseOf(*part);
+    PartView view{base.x(),
+                  base.y(),
+                  base.scale_x(),
+                  base.scale_y(),
+                  base.rotation(),
+                  static_cast<uint32_t>(trackViews_.size()),
+                  0,
+                  part->attributes() != nullptr};
+    if (view.hasTracks) {
+      for (const auto* track : *part->attributes()) {
+        const auto t = viewOf(*track);
+        if (t.action != TrackAction::Ignore) trackViews_.push_back(t);
+      }
+    }
+    view.trackCount = static_cast<uint32_t>(trackViews_.size()) - view.firstTrack;
+    partViews_.push_back(view);
+  }
+}
+
+void AnimationSpritePlayer::updateNode(int nodeId, SpriteParam& record, const QFGLib::AnimationPart& part,
+                                       const QFGLib::TextureData* textures, float frame, float previousFrame) {
+  const auto* tracks = part.attributes();
+  if (tracks == nullptr) return;
+  const auto& base = baseOf(part);
+  record.x = base.x();
+  record.y = base.y();
+  record.scaleX = base.scale_x();
+  record.scaleY = base.scale_y();
+  record.rotation = base.rotation();
+  record.dirty = 0;
+  for (const auto* track : *tracks) {
+    updateAttribute(nodeId, record, *track, textures, frame, previousFrame);
+  }
+}
+
+void AnimationSpritePlayer::updateAttribute(int nodeId, SpriteParam& record, const QFGLib::Attribute& track,
+                                            const QFGLib::TextureData* textures, float frame, float previousFrame) {
+  auto view = viewOf(track);
+  applyTrack(nodeId, record, view, textures, frame, previousFrame);
+}
+
+void AnimationSpritePlayer::setNumberTarget(TrackView& view) {
+  struct Target {
+    AttributeKind kind;
+    float SpriteParam::*field;
+    uint32_t bit;
+  };
+  static constexpr Target kTargets[] = {
+      {AttributeKind::Cell, nullptr, DirtyCell},
+      {AttributeKind::X, &SpriteParam::x, DirtyX},
+      {AttributeKind::Y, &SpriteParam::y, DirtyY},
+      {AttributeKind::Rotation, &SpriteParam::rotation, DirtyRotation},
+      {AttributeKind::ScaleX, &SpriteParam::scaleX, DirtyScaleX},
+      {AttributeKind::ScaleY, &SpriteParam::scaleY, DirtyScaleY},
+      {AttributeKind::Opacity, &SpriteParam::opacity, DirtyOpacity},
+      {AttributeKind::Z, nullptr, DirtyZ},
+      {AttributeKind::AnchorAdjustX, &SpriteParam::anchorAdjustX, DirtyAnchorAdjustX},
+      {AttributeKind::AnchorAdjustY, &SpriteParam::anchorAdjustY, DirtyAnchorAdjustY},
+      {AttributeKind::OffsetX, &SpriteParam::offsetX, DirtyOffsetX},
+      {AttributeKind::OffsetY, &SpriteParam::offsetY, DirtyOffsetY},
+  };
+  for (const auto& target : kTargets) {
+    if (static_cast<uint16_t>(target.kind) != view.kind) continue;
+    view.field = target.field;
+    view.bit = target.bit;
+    view.negate = target.kind == AttributeKind::Rotation;  // rotation tracks are stored negated
+  }
+}
+
+AnimationSpritePlayer::TrackView AnimationSpritePlayer::viewOf(const QFGLib::Attribute& track) {
+  TrackView view;
+  view.track = &track;
+  view.keys = track.keys();
+  view.keyCount = view.keys != nullptr ? view.keys->size() : 0;
+  view.interpolations = track.interpolations();
+  view.kind = track.kind();
+  view.initial = track.initial();
+  view.type = track.value_type();
+  view.ascending = true;
+  for (uint32_t i = 1; i < view.keyCount; ++i)
+    view.ascending = view.ascending && view.keys->Get(i - 1) < view.keys->Get(i);
+
+  // Tracks with values need one value per key and an interpolation entry for every segment.
+  const auto valuesFor = [&view](const auto* table) {
+    const auto* values = table != nullptr ? table->values() : nullptr;
+    const uint32_t interpolations = view.interpolations != nullptr ? view.interpolations->size() : 0;
+    const bool complete = values != nullptr && view.keyCount > 0 && values->size() >= view.keyCount &&
+                          interpolations + 1 >= view.keyCount;
+    view.values = complete ? values : nullptr;
+    return complete;
+  };
+  if (isNumericKind(view.kind)) setNumberTarget(view);
+  switch (view.type) {
+    case AttributeValue::TriggerValues:
+      view.action = TrackAction::Trigger;
+      break;
+    case AttributeValue::EventValues: {
+      const auto* table = track.value_as_EventValues();
+      view.values = table != nullptr ? table->values() : nullptr;
+      view.action = TrackAction::Event;
+      break;
+    }
+    case AttributeValue::FloatValues:
+      if (isNumericKind(view.kind) && valuesFor(track.value_as_FloatValues())) view.action = TrackAction::Number;
+      break;
+    case AttributeValue::UByteValues:
+      if (isNumericKind(view.kind) && valuesFor(track.value_as_UByteValues())) view.action = TrackAction::Number;
+      break;
+    case AttributeValue::ShortValues:
+      if (isNumericKind(view.kind) && valuesFor(track.value_as_ShortValues())) view.action = TrackAction::Number;
+      break;
+    default:
+      // Toggles read no values; colour and vertex tracks need their own value type.
+      switch (static_cast<AttributeKind>(view.kind)) {
+        case AttributeKind::FlipX:
+        case AttributeKind::FlipY:
+        case AttributeKind::Hidden:
+          view.action = TrackAction::Toggle;
+          break;
+        case AttributeKind::Color:
+          if (view.type == AttributeValue::ColorValues && valuesFor(track.value_as_ColorValues())) {
+            view.action = TrackAction::Color;
+          }
+          break;
+        case AttributeKind::Vertex:
+          if (view.type == AttributeValue::VertexValues && valuesFor(track.value_as_VertexValues())) {
+            view.action = TrackAction::Vertex;
+          }
+          break;
+        default:
+          break;
+      }
+      break;
+  }
+  return view;
+}
+
+bool AnimationSpritePlayer::locateKeys(TrackView& view, float frame) {
+  if (view.rangeStart <= frame && frame < view.rangeEnd) return false;
+  // The last key <= frame and the first key > frame, by a linear scan.
+  KeyFrameIndexes found;
+  for (uint32_t i = 0; i < view.keyCount; ++i) {
+    if (static_cast<float>(view.keys->Get(i)) <= frame) {
+      found.earlier = static_cast<int>(i);
+    } else {
+      found.later = static_cast<int>(i);
+      break;
+    }
+  }
+  view.found = found;
+  if (view.ascending) {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    view.rangeStart = found.earlier >= 0 ? static_cast<float>(view.keys->Get(found.earlier)) : -kInfinity;
+    view.rangeEnd = found.later >= 0 ? static_cast<float>(view.keys->Get(found.later)) : kInfinity;
+  }
+  return true;
+}
+
+void AnimationSpritePlayer::applyTrack(int nodeId, SpriteParam& record, TrackView& view,
+                                       const QFGLib::TextureData* textures, float frame, float previousFrame) {
+  switch (view.action) {
+    case TrackAction::Ignore:
+      return;
+    case TrackAction::Trigger:
+    case TrackAction::Event: {
+      // Keys in (previous, current], or [0, current] right after a selection; a loop that wrapped
+      // (current < previous) fires nothing.
+      const bool isEvent = view.action == TrackAction::Event;
+      const auto* events = static_cast<const flatbuffers::Vector<flatbuffers::Offset<QFGLib::Event>>*>(view.values);
+      if (isEvent) {
+        record.eventEffectHash = qfglib::kNameHashNone;
+        record.eventSoundHash = qfglib::kNameHashNone;
+      }
+      const int first = firstEvaluation_ ? 0 : floorFrame(previousFrame) + 1;
+      const int last = floorFrame(frame);
+      if (last < first) return;
+      for (uint32_t i = 0; i < view.keyCount; ++i) {
+        const int key = view.keys->Get(i);
+        if (key < first || key > last) continue;
+        if (!isEvent) {
+          if (triggerCallback_) triggerCallback_(nodeId);
+        } else if (events != nullptr && i < events->size()) {
+          record.eventEffectHash = events->Get(i)->effect();
+          record.eventSoundHash = events->Get(i)->sound();
+          record.dirty |= DirtyEvent;
+        }
+      }
+      return;
+    }
+    case TrackAction::Toggle: {
+      // The first key holds the initial value, every later key inverts it, and a track without
+      // keys holds the inverse.
+      locateKeys(view, frame);
+      const auto& keys = view.found;
+      const int index = keys.earlier >= 0 ? keys.earlier : (keys.later >= 0 ? 0 : -1);
+      const bool on = ((index ^ static_cast<int>(view.initial)) & 1) != 0;
+      const auto kind = static_cast<AttributeKind>(view.kind);
+      const uint32_t flag = kind == AttributeKind::FlipX   ? FlagFlipX
+                            : kind == AttributeKind::FlipY ? FlagFlipY
+                                                           : FlagHidden;
+      record.flags = on ? (record.flags | flag) : (record.flags & ~flag);
+      record.dirty |= kind == AttributeKind::FlipX   ? DirtyFlipX
+                      : kind == AttributeKind::FlipY ? DirtyFlipY
+                                                     : DirtyVisible;
+      return;
+    }
+    default:
+      break;
+  }
+
+  if (view.action == TrackAction::Color || view.action == TrackAction::Vertex) {
+    refreshSegment(view, frame);
+    const auto weights = currentWeights(view, frame);
+    int earlier = view.found.earlier;
+    int later = view.found.later;
+    substituteMissingKey(earlier, later);
+    const float ratio = weights.a + weights.w0;
+    if (view.action == TrackAction::Color) {
+      const auto* values = static_cast<const flatbuffers::Vector<const QFGLib::ColorValue*>*>(view.values);
+      record.color = blendColor(*values->Get(earlier), *values->Get(later), ratio);
+      record.dirty |= DirtyColor;
+    } else {
+      const auto* values = static_cast<const flatbuffers::Vector<const QFGLib::VertexValue*>*>(view.values);
+      record.vertex = blendVertex(*values->Get(earlier), *values->Get(later), ratio);
+      record.dirty |= DirtyVertex;
+    }
+    return;
+  }
+
+  storeNumber(record, view, numberValue(view, frame), textures);
+}
+
+float AnimationSpritePlayer::numberValue(TrackView& view, float frame) {
+  refreshSegment(view, frame);
+  const auto w = currentWeights(view, frame);
+  // Integer tracks are computed in float and truncated toward zero.
+  const float value = w.a + w.w0 * view.v0 + w.w1 * view.v1;
+  return view.type == AttributeValue::FloatValues ? value : std::trunc(value);
+}
+
+void AnimationSpritePlayer::storeNumber(SpriteParam& record, const TrackView& view, float value,
+                                        const QFGLib::TextureData* textures) const {
+  if (view.field != nullptr) {
+    record.*view.field = view.negate ? -value : value;
+  } else if (view.kind == static_cast<uint16_t>(AttributeKind::Cell)) {
+    resolveCell(record, truncateTo(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()),
+                textures);
+  } else {
+    record.z = truncateTo(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  }
+  record.dirty |= view.bit;
+}
+
+void AnimationSpritePlayer::refreshSegment(TrackView& view, float frame) {
+  if (!locateKeys(view, frame)) return;
+  int earlier = view.found.earlier;
+  int later = view.found.later;
+  const bool segment = earlier >= 0 && later >= 0;
+  view.param = segment ? view.interpolations->Get(earlier) : nullptr;
+  substituteMissingKey(earlier, later);
+  view.k0 = view.keys->Get(earlier);
+  view.k1 = view.keys->Get(later);
+  switch (view.type) {
+    case AttributeValue::FloatValues:
+      view.v0 = static_cast<const flatbuffers::Vector<float>*>(view.values)->Get(earlier);
+      view.v1 = static_cast<const flatbuffers::Vector<float>*>(view.values)->Get(later);
+      break;
+    case AttributeValue::UByteValues:
+      view.v0 = static_cast<const flatbuffers::Vector<uint8_t>*>(view.values)->Get(earlier);
+      view.v1 = static_cast<const flatbuffers::Vector<uint8_t>*>(view.values)->Get(later);
+      break;
+    case AttributeValue::ShortValues:
+      view.v0 = static_cast<const flatbuffers::Vector<int16_t>*>(view.values)->Get(earlier);
+      view.v1 = static_cast<const flatbuffers::Vector<int16_t>*>(view.values)->Get(later);
+      break;
+    default:
+      break;
+  }
+}
+
+AnimationSpritePlayer::KeyFrameIndexes AnimationSpritePlayer::getKeyFrameIndexes(const QFGLib::Attribute& track,
+                                                                                 float frame) {
+  auto view = viewOf(track);
+  locateKeys(view, frame);
+  return view.found;
+}
+
+AnimationSpritePlayer::InterpolatedParams AnimationSpritePlayer::calcFrameValue(const QFGLib::Attribute& track,
+                                                                                int earlier, int later, float frame) {
+  if (earlier < 0 || later < 0) return {1, 0, 0};
+  return GetValueFromKeys(track, earlier, later, frame);
+}
+
+AnimationSpritePlayer::InterpolatedParams AnimationSpritePlayer::GetValueFromKeys(const QFGLib::Attribute& track,
+                                                                                  int earlier, int later, float frame) {
+  const auto* keys = track.keys();
+  const auto* params = track.interpolations();
+  if (!inRange(keys, earlier) || !inRange(keys, later) || !inRange(params, earlier)) return {};
+  return segmentWeights(*params->Get(earlier), keys->Get(earlier), keys->Get(later), frame);
+}
+
+AnimationSpritePlayer::InterpolatedParams AnimationSpritePlayer::GetHermiteValue(
+    const QFGLib::Attribute& track, int earlier, int later, const QFGLib::InterpolationParam& param, float frame) {
+  const auto* keys = track.keys();
+  if (!inRange(keys, earlier) || !inRange(keys, later)) return {};
+  return hermiteWeights(segmentPosition(keys->Get(earlier), keys->Get(later), frame), param);
+}
+
+AnimationSpritePlayer::InterpolatedParams AnimationSpritePlayer::GetBezierValue(const QFGLib::Attribute& track,
+                                                                                int earlier, int later,
+                                                                                const QFGLib::InterpolationParam& param,
+                                                                                float frame) {
+  const auto* keys = track.keys();
+  if (!inRange(keys, earlier) || !inRange(keys, later)) return {};
+  return bezierWeights(static_cast<float>(keys->Get(earlier)), static_cast<float>(keys->Get(later)), param, frame);
+}
+
+float AnimationSpritePlayer::getInterpolatedValue_Float(const QFGLib::Attribute& track, int earlier, int later,
+                                                        const InterpolatedParams& weights) {
+  const auto* table = track.value_as_FloatValues();
+  return numericValue(table != nullptr ? table->values() : nullptr, earlier, later, weights);
+}
+
+int AnimationSpritePlayer::getInterpolatedValue_UByte(const QFGLib::Attribute& track, int earlier, int later,
+                                                      const InterpolatedParams& weights) {
+  return integerValue(track.value_as_UByteValues(), earlier, later, weights);
+}
+
+int AnimationSpritePlayer::getInterpolatedValue_Short(const QFGLib::Attribute& track, int earlier, int later,
+                                                      const InterpolatedParams& weights) {
+  return integerValue(track.value_as_ShortValues(), earlier, later, weights);
+}
+
+Color AnimationSpritePlayer::getInterpolatedValue_Color(const QFGLib::Attribute& track, int earlier, int later,
+                                                        const InterpolatedParams& weights) {
+  return blendTable(track.value_as_ColorValues(), earlier, later, getInterpolatedValue_Ratio(earlier, later, weights),
+                    blendColor);
+}
+
+VertexParam AnimationSpritePlayer::getInterpolatedValue_Vertex(const QFGLib::Attribute& track, int earlier, int later,
+                                                               const InterpolatedParams& weights) {
+  return blendTable(track.value_as_VertexValues(), earlier, later, getInterpolatedValue_Ratio(earlier, later, weights),
+                    blendVertex);
+}
+
+float AnimationSpritePlayer::getInterpolatedValue_Ratio(int earlier, int later, const InterpolatedParams& weights) {
+  if (earlier < 0 || later < 0) return 1;
+  return weights.a + weights.w0;
+}
+
+bool AnimationSpritePlayer::remapCell(uint32_t fromId, uint32_t toId) {
+  const auto* exported = file_ != nullptr ? file_->exported_cells() : nullptr;
+  if (exported == nullptr) return false;
+  const auto* from = exported->LookupByKey(fromId);
+  const auto* to = exported->LookupByKey(toId);
+  if (from == nullptr || to == nullptr) return false;
+  cellRemap_[from->cell()] = to->cell();
+  return true;
+}
+
+void AnimationSpritePlayer::refreshTextures(SpriteParams& params) {
+  const auto* animation = selectedAnimation();
+  const auto* parts = animation != nullptr ? animation->parts() : nullptr;
+  if (parts == nullptr) return;
+  const auto* sheets = textures();
+  const uint32_t count = std::min<uint32_t>(parts->size(), static_cast<uint32_t>(params.size()));
+  for (uint32_t i = 0; i < count; ++i) {
+    const auto* node = nodeDef(static_cast<int>(i));
+    if (node == nullptr || AnimationFile::nodeKind(node->kind()) != AnimationNodeKind::Sprite) continue;
+    resolveCell(params[i], baseOf(*parts->Get(i)).cell(), sheets);
+    params[i].dirty |= DirtyCell;
+  }
+}
+
+std::vector<std::string> AnimationSpritePlayer::getTextureNames() const {
+  std::vector<std::string> names;
+  const auto* sheets = textures();
+  if (sheets == nullptr || sheets->names() == nullptr) return names;
+  for (const auto* name : *sheets->names()) names.emplace_back(name->str());
+  return names;
+}
+
+AnimationSpritePlayer::IntSize AnimationSpritePlayer::getTextureSize(int textureIndex) const {
+  const auto* sheets = textures();
+  const auto* infos = sheets != nullptr ? sheets->infos() : nullptr;
+  const int index = remapped(textureIndex);
+  if (infos == nullptr || index < 0 || static_cast<uint32_t>(index) >= infos->size()) return {};
+  const auto* size = infos->Get(index)->size();
+  if (size == nullptr) return {};
+  constexpr int kMax = std::numeric_limits<int>::max();
+  return {truncateTo(size->width(), -kMax, kMax), truncateTo(size->height(), -kMax, kMax)};
+}
+
+int AnimationSpritePlayer::getActualTextureIndex(int textureIndex) const { return remapped(textureIndex); }
+
+const QFGLib::EffectRef* AnimationSpritePlayer::getEffectData(int nodeId) const {
+  const auto* node = nodeDef(nodeId);
+  return node != nullptr ? node->effect() : nullptr;
+}
+
+std::string AnimationSpritePlayer::getNodeName(int nodeId) const {
+  const auto* node = nodeDef(nodeId);
+  const auto* names = file_ != nullptr ? file_->node_names() : nullptr;
+  if (node == nullptr || names == nullptr || node->name_index() < 0 ||
+      static_cast<uint32_t>(node->name_index()) >= names->size()) {
+    return {};
+  }
+  const auto* name = names->Get(node->name_index())->name();
+  return name != nullptr ? name->str() : std::string();
+}
+
+int AnimationSpritePlayer::getNodeId(const std::string& name) const {
+  const auto* names = file_ != nullptr ? file_->node_names() : nullptr;
+  const auto* entry = names != nullptr ? names->LookupByKey(name.c_str()) : nullptr;
+  return entry != nullptr ? entry->node_id() : -1;
+}
+
+bool AnimationSpritePlayer::isNodeTouchable(int nodeId) const {
+  const auto* node = nodeDef(nodeId);
+  return node != nullptr && (node->flags() & AnimationFile::kTouchableFlag) != 0;
+}
+
+QFGLib::BoundingBox AnimationSpritePlayer::getBoundingBox() const {
+  const auto* box = file_ != nullptr ? file_->bounding_box() : nullptr;
+  return box != nullptr ? *box : QFGLib::BoundingBox();
+}
+
+std::string AnimationSpritePlayer::getString(int index) const {
+  const auto* strings = file_ != nullptr ? file_->strings() : nullptr;
+  if (strings == nullptr || index < 0 || static_cast<uint32_t>(index) >= strings->size()) return {};
+  return strings->Get(index)->str();
+}
+
+const QFGLib::AnimationData* AnimationSpritePlayer::selectedAnimation() const {
+  if (animationIndex_ < 0 || animationIndex_ >= getAnimationCount()) return nullptr;
+  return file_->animations()->Get(animationIndex_);
+}
+
+const QFGLib::TextureData* AnimationSpritePlayer::textures() const {
+  return file_ != nullptr ? file_->textures() : nullptr;
+}
+
+const QFGLib::NodeDef* AnimationSpritePlayer::nodeDef(int nodeId) const {
+  const auto* list = file_ != nullptr ? file_->nodes() : nullptr;
+  const auto* nodes = list != nullptr ? list->nodes() : nullptr;
+  if (nodes == nullptr || nodeId < 0 || static_cast<uint32_t>(nodeId) >= nodes->size()) return nullptr;
+  return nodes->Get(nodeId);
+}
+
+int AnimationSpritePlayer::findAnimation(const std::string& name) const {
+  const auto* animations = file_ != nullptr ? file_->animations() : nullptr;
+  if (animations == nullptr) return -1;
+  // Bisection by name in unsigned byte order, the order the writer sorted them in.
+  const auto it = std::lower_bound(animations->begin(), animations->end(), name,
+                                   [](const QFGLib::AnimationData* animation, const std::string& key) {
+                                     return animation->KeyCompareWithValue(key.c_str()) < 0;
+                                   });
+  if (it == animations->end() || it->KeyCompareWithValue(name.c_str()) != 0) return -1;
+  return static_cast<int>(it - animations->begin());
+}
+
+void AnimationSpritePlayer::restart(const QFGLib::AnimationData& animation, SpriteParams& params) {
+  skipNextUpdate_ = true;
+  nextAnimation_.clear();
+  previousFrame_ = 0;
+  currentFrame_ = 0;
+  playing_ = true;
+  firstEvaluation_ = true;
+  buildViews(animation);
+
+  const auto* parts = animation.parts();
+  if (parts == nullptr) return;
+  const auto* sheets = textures();
+  const uint32_t count = std::min<uint32_t>(parts->size(), static_cast<uint32_t>(params.size()));
+  for (uint32_t i = 0; i < count; ++i) {
+    auto& record = params[i];
+    const auto& base = baseOf(*parts->Get(i));
+    record.dirty = DirtyAllButEvent;
+    record.x = base.x();
+    record.y = base.y();
+    record.scaleX = base.scale_x();
+    record.scaleY = base.scale_y();
+    record.rotation = base.rotation();
+    record.opacity = base.opacity();
+    record.anchorAdjustX = base.anchor_adjust_x();
+    record.anchorAdjustY = base.anchor_adjust_y();
+    record.z = base.z();
+    record.flags = base.flags() & (FlagHidden | FlagFlipX | FlagFlipY);
+    // Position offsets are left as earlier animations wrote them.
+    const auto* node = nodeDef(static_cast<int>(i));
+    if (node == nullptr || AnimationFile::nodeKind(node->kind()) != AnimationNodeKind::Sprite) {
+      record.anchorX = 0;
+      record.anchorY = 0;
+      continue;
+    }
+    resolveCell(record, base.cell(), sheets);
+    if (const auto* v = base.vertex()) {
+      record.vertex = {static_cast<float>(v->tl_x()), static_cast<float>(v->tl_y()), static_cast<float>(v->bl_x()),
+                       static_cast<float>(v->bl_y()), static_cast<float>(v->tr_x()), static_cast<float>(v->tr_y()),
+                       static_cast<float>(v->br_x()), static_cast<float>(v->br_y())};
+    } else {
+      record.dirty &= ~uint32_t{DirtyVertex};
+    }
+    if (const auto* c = base.color()) {
+      record.color = {c->r(), c->g(), c->b(), c->a()};
+    } else {
+      record.color = {};
+    }
+  }
+}
+
+void AnimationSpritePlayer::resolveCell(SpriteParam& record, int cellIndex, const QFGLib::TextureData* textures) const {
+  const int index = remapped(cellIndex);
+  const auto* cells = textures != nullptr ? textures->cells() : nullptr;
+  const auto* names = textures != nullptr ? textures->names() : nullptr;
+  record.cellIndex = static_cast<int16_t>(
+      std::clamp<int>(index, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+  const QFGLib::Cell* cell =
+      cells != nullptr && index >= 0 && static_cast<uint32_t>(index) < cells->size() ? cells->Get(index) : nullptr;
+  const int texture = cell != nullptr ? cell->texture() : -1;
+  if (cell == nullptr || names == nullptr || texture < 0 || static_cast<uint32_t>(texture) >= names->size()) {
+    // No cell (or one whose sheet is missing): nothing is shown.
+    record.textureName.clear();
+    record.textureIndex = 0;
+    record.anchorX = 0;
+    record.anchorY = 0;
+    record.textureRect = {};
+    return;
+  }
+  const auto* name = names->Get(texture);
+  record.textureName.assign(name->c_str(), name->size());
+  record.textureIndex = static_cast<uint16_t>(texture);
+  record.anchorX = cell->pivot_x() + 0.5f;
+  record.anchorY = cell->pivot_y() + 0.5f;
+  record.textureRect = {cell->x(), cell->y(), cell->width(), cell->height()};
+}
+
+int AnimationSpritePlayer::remapped(int index) const {
+  const auto it = cellRemap_.find(index);
+  return it != cellRemap_.end() ? it->second : index;
+}

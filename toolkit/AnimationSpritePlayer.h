@@ -1,0 +1,205 @@
+#pragma once
+// Plays one animation file for one animation node: keeps the selected animation, its frame
+// position (30 frames per second of play time), whether it plays, the animation to chain to and a
+// table of cell replacements, and each update evaluates the key-frame tracks into one
+// AnimationSpriteParams::SpriteParam per file node. It never touches scene nodes: the node applies
+// the records, and triggers reach it through the trigger callback. Main thread only.
+//
+// The bytes must come from AnimationFile::load (verified) or be built in code; indexes that point
+// outside their vectors are tolerated (no cell, track ignored), never read.
+
+#include "toolkit/AnimationFile.h"
+#include "toolkit/AnimationSpriteParams.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class AnimationSpritePlayer {
+ public:
+  using SpriteParam = AnimationSpriteParams::SpriteParam;
+  using SpriteParams = std::vector<SpriteParam>;
+  // Called with the file node id of each trigger key that fires.
+  using TriggerCallback = std::function<void(int)>;
+
+  // What a nested instance node plays; both empty for other kinds.
+  struct NodeParam {
+    std::string fileName;  // string pool entry, without directory and ".bin"
+    std::string animationName;
+  };
+
+  // A key segment's value is a + w0 * V0 + w1 * V1 (V0 at the earlier key, V1 at the later one).
+  struct InterpolatedParams {
+    float w0 = 0;
+    float w1 = 0;
+    float a = 0;
+  };
+
+  // Positions in a track's key vector; -1 when there is no such key.
+  struct KeyFrameIndexes {
+    int earlier = -1;  // the last key <= frame
+    int later = -1;    // the first key > frame
+  };
+
+  struct IntSize {
+    int width = 0;
+    int height = 0;
+  };
+
+  explicit AnimationSpritePlayer(SharedBytes data);
+
+  const SharedBytes& getData() const { return data_; }
+
+  // Empties `params` and refills it with one default record per file node, with parent and kind.
+  void initSpriteParams(SpriteParams& params) const;
+  // One entry per file node.
+  std::vector<NodeParam> getNodeParams() const;
+
+  // Selects by name (bisection) and restarts from frame 0. With ifDifferent, selecting the current
+  // animation keeps playing it where it is. False, changing nothing, when the file lacks the name.
+  bool setAnimation(const std::string& name, SpriteParams& params, bool ifDifferent = false);
+  // Selects by position in the file's animation vector; false when out of range.
+  bool setAnimation(int index, SpriteParams& params);
+  // Selects and restarts one of this file's animations; false for data from another file.
+  bool setAnimation(const QFGLib::AnimationData& animation, SpriteParams& params);
+  // The animation to start when the current play-once animation ends. Every selection clears it,
+  // so set it after selecting.
+  void setNextAnimation(const std::string& name) { nextAnimation_ = name; }
+  int getAnimationIndex() const { return animationIndex_; }
+  int getAnimationCount() const;
+  bool hasAnimation(const std::string& name) const;
+
+  bool isPlaying() const { return playing_; }
+  float getCurrentFrame() const { return currentFrame_; }
+  float getPreviousFrame() const { return previousFrame_; }
+  void setTriggerCallback(TriggerCallback callback) { triggerCallback_ = std::move(callback); }
+
+  // One frame, with dt = play speed x the frame's seconds. False while not playing. The first
+  // update after a selection only clears the pending skip, so the base state shows for one frame.
+  // True tells the node to apply the records.
+  bool update(SpriteParams& params, float dt);
+  // Advances and evaluates whatever the play state: ends, wraps or chains the animation.
+  bool updateForce(SpriteParams& params, float dt);
+  // Evaluates one part (nothing for a part without tracks) and one of its tracks.
+  void updateNode(int nodeId, SpriteParam& record, const QFGLib::AnimationPart& part,
+                  const QFGLib::TextureData* textures, float frame, float previousFrame);
+  void updateAttribute(int nodeId, SpriteParam& record, const QFGLib::Attribute& track,
+                       const QFGLib::TextureData* textures, float frame, float previousFrame);
+
+  // Key search and weights. A missing earlier or later key selects the other key's value.
+  static KeyFrameIndexes getKeyFrameIndexes(const QFGLib::Attribute& track, float frame);
+  static InterpolatedParams calcFrameValue(const QFGLib::Attribute& track, int earlier, int later, float frame);
+  // Both keys present: the weights of the earlier key's interpolation kind.
+  static InterpolatedParams GetValueFromKeys(const QFGLib::Attribute& track, int earlier, int later, float frame);
+  static InterpolatedParams GetHermiteValue(const QFGLib::Attribute& track, int earlier, int later,
+                                            const QFGLib::InterpolationParam& param, float frame);
+  static InterpolatedParams GetBezierValue(const QFGLib::Attribute& track, int earlier, int later,
+                                           const QFGLib::InterpolationParam& param, float frame);
+  // The track's value for the given keys and weights, in its own type; 0 (or the default) when the
+  // track lacks that value type or the values.
+  static float getInterpolatedValue_Float(const QFGLib::Attribute& track, int earlier, int later,
+                                          const InterpolatedParams& weights);
+  static int getInterpolatedValue_UByte(const QFGLib::Attribute& track, int earlier, int later,
+                                        const InterpolatedParams& weights);
+  static int getInterpolatedValue_Short(const QFGLib::Attribute& track, int earlier, int later,
+                                        const InterpolatedParams& weights);
+  // Channels blended by the ratio, truncated and kept within 0 to 255.
+  static AnimationSpriteParams::Color getInterpolatedValue_Color(const QFGLib::Attribute& track, int earlier, int later,
+                                                                 const InterpolatedParams& weights);
+  static AnimationSpriteParams::VertexParam getInterpolatedValue_Vertex(const QFGLib::Attribute& track, int earlier,
+                                                                        int later, const InterpolatedParams& weights);
+  // Colour and vertex blend ratio of the earlier key: a + w0 (1 when a key is missing).
+  static float getInterpolatedValue_Ratio(int earlier, int later, const InterpolatedParams& weights);
+
+  // Shows the exported cell `toId` wherever the exported cell `fromId` is shown (both are name
+  // hashes; one level, no chaining); false when the file exports either id not.
+  bool remapCell(uint32_t fromId, uint32_t toId);
+  // Resolves the base cell of every sprite of the selected animation again.
+  void refreshTextures(SpriteParams& params);
+
+  std::vector<std::string> getTextureNames() const;
+  // The sheet's authored size, truncated. The index goes through the cell remap table first.
+  IntSize getTextureSize(int textureIndex) const;
+  int getActualTextureIndex(int textureIndex) const;
+  const QFGLib::EffectRef* getEffectData(int nodeId) const;
+  std::string getNodeName(int nodeId) const;
+  int getNodeId(const std::string& name) const;  // -1 when absent
+  bool isNodeTouchable(int nodeId) const;
+  QFGLib::BoundingBox getBoundingBox() const;  // zeros when absent
+  std::string getString(int index) const;      // empty when out of range
+
+ private:
+  // What a track does, decided once from its kind and value type; malformed tracks are ignored.
+  enum class TrackAction : uint8_t { Ignore, Number, Toggle, Color, Vertex, Trigger, Event };
+
+  // A track's vectors, found once per selection so that a frame reads only keys and values.
+  struct TrackView {
+    const QFGLib::Attribute* track = nullptr;
+    const flatbuffers::Vector<uint16_t>* keys = nullptr;
+    const flatbuffers::Vector<const QFGLib::InterpolationParam*>* interpolations = nullptr;
+    const void* values = nullptr;  // the value table's vector, of the value type's element
+    uint32_t keyCount = 0;
+    uint16_t kind = 0;
+    uint16_t initial = 0;
+    QFGLib::AttributeValue type = QFGLib::AttributeValue::NONE;
+    TrackAction action = TrackAction::Ignore;
+    bool ascending = false;  // keys ascending: the keys found last hold for a range of frames
+    // The keys found last, the frames [rangeStart, rangeEnd) they hold for (empty when the keys
+    // are not ascending) and, for number tracks, what the segment needs.
+    KeyFrameIndexes found;
+    float rangeStart = 0, rangeEnd = -1;
+    const QFGLib::InterpolationParam* param = nullptr;  // the earlier key's, when both keys exist
+    int k0 = 0, k1 = 0;
+    float v0 = 0, v1 = 0;  // a missing key's value is the other key's
+    // Where a number track stores its value: a float of the record (or, when null, the cell or z)
+    // and the dirty bit it sets.
+    float SpriteParam::*field = nullptr;
+    bool negate = false;
+    uint32_t bit = 0;
+  };
+
+  // A part's per-frame base values and its tracks in tracks_.
+  struct PartView {
+    float x = 0, y = 0, scaleX = 0, scaleY = 0, rotation = 0;
+    uint32_t firstTrack = 0;
+    uint32_t trackCount = 0;
+    bool hasTracks = false;
+  };
+
+  static TrackView viewOf(const QFGLib::Attribute& track);
+  // Finds the keys around `frame` into view.found; true when they changed since the last call.
+  static bool locateKeys(TrackView& view, float frame);
+  static void setNumberTarget(TrackView& view);
+  static void refreshSegment(TrackView& view, float frame);
+  static float numberValue(TrackView& view, float frame);
+  void storeNumber(SpriteParam& record, const TrackView& view, float value, const QFGLib::TextureData* textures) const;
+  void applyTrack(int nodeId, SpriteParam& record, TrackView& view, const QFGLib::TextureData* textures, float frame,
+                  float previousFrame);
+  void buildViews(const QFGLib::AnimationData& animation);
+  const QFGLib::AnimationData* selectedAnimation() const;
+  const QFGLib::TextureData* textures() const;
+  const QFGLib::NodeDef* nodeDef(int nodeId) const;
+  int findAnimation(const std::string& name) const;
+  void restart(const QFGLib::AnimationData& animation, SpriteParams& params);
+  void evaluate(SpriteParams& params);
+  void resolveCell(SpriteParam& record, int cellIndex, const QFGLib::TextureData* textures) const;
+  int remapped(int index) const;
+
+  SharedBytes data_;
+  const QFGLib::AnimationFile* file_ = nullptr;
+  int animationIndex_ = -1;
+  float currentFrame_ = 0;
+  float previousFrame_ = 0;
+  bool playing_ = false;
+  TriggerCallback triggerCallback_;
+  std::string nextAnimation_;
+  std::map<int, int> cellRemap_;
+  bool skipNextUpdate_ = true;
+  std::vector<PartView> partViews_;
+  std::vector<TrackView> trackViews_;
+  // Set by a selection: the next evaluation fires the keys of [0, current] instead of
+  // (previous, current], so each event and trigger key fires once.
+  bool firstEvaluation_ = true;
+};

@@ -2,6 +2,7 @@
 // every keyed vector in it (found by walking the file with its binary schema) is strictly
 // ascending by a key present in every entry.
 
+#include "anim_generated.h"
 #include "food_generated.h"
 #include "message_generated.h"
 #include "morvil_generated.h"
@@ -44,6 +45,7 @@ const Format kFormats[] = {
     {"gd/st\\.bin", "string_table", &GameData::StringTable::VerifyRootBuffer},
     {"gd/ms\\.bin", "message", &GameData::Message::VerifyRootBuffer},
     {"gr/.+\\.bef", "particle", &QFGLib::Particle::VerifyParticleEffectDataBuffer},
+    {"gr/.+\\.bin", "anim", &QFGLib::VerifyAnimationFileBuffer},
 };
 
 std::vector<uint8_t> readWhole(const fs::path& path) {

@@ -2,6 +2,7 @@
 
 #include "host/HostOptions.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/java/JavaVm.h"
 
 #include <cstdio>
 #include <string>
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
     std::fputs(host::hostUsage().c_str(), stdout);
     return 0;
   }
+
+  // The host app's Java side: without it every host call gives its neutral answer.
+  if (!javahost::startJvm()) std::fprintf(stderr, "glimmer-host: no JVM; host calls give neutral answers\n");
 
   auto* files = engine::FileUtils::getInstance();
   files->setAssetRoot(options.assets);

@@ -1,0 +1,53 @@
+#pragma once
+// Intrusive reference counting for engine objects (main thread only).
+// A new object starts with one reference. `release` to zero deletes it at once. `autorelease` hands that
+// reference to the autorelease pool, which releases it at the very end of the current frame.
+// Factories follow one pattern: new (std::nothrow), init(...), autorelease; null when init fails.
+
+#include <new>
+#include <utility>
+
+namespace engine {
+
+class Ref {
+ public:
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  virtual ~Ref();
+
+  void retain();
+  // Drops one reference; deletes the object when none is left.
+  void release();
+  // Adds the object to the current autorelease pool (one release at frame end). Returns this.
+  Ref* autorelease();
+  unsigned getReferenceCount() const { return referenceCount_; }
+
+ protected:
+  Ref() = default;
+
+ private:
+  unsigned referenceCount_ = 1;
+};
+
+// Constructs T, runs init(args...), autoreleases. Null when allocation or init fails.
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args) {
+  T* object = new (std::nothrow) T();
+  if (object && object->init(std::forward<Args>(args)...)) {
+    object->autorelease();
+    return object;
+  }
+  delete object;
+  return nullptr;
+}
+
+// Retains a new value before releasing the old one (either may be null).
+template <typename T>
+void assignRetained(T*& field, T* value) {
+  if (field == value) return;
+  if (value) value->retain();
+  if (field) field->release();
+  field = value;
+}
+
+}  // namespace engine

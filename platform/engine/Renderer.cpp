@@ -1,0 +1,89 @@
+#include "platform/engine/Renderer.h"
+
+#include "platform/engine/TextureAtlas.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Renderer::addCommand(RenderCommand* command) {
+  if (!command) return;
+  (capturing_ ? captureQueue_ : queue_).push_back(command);
+}
+
+std::vector<RenderRecord> Renderer::run(std::vector<RenderCommand*>& commands) {
+  std::stable_sort(commands.begin(), commands.end(), [](const RenderCommand* a, const RenderCommand* b) {
+    return a->getGlobalZOrder() < b->getGlobalZOrder();
+  });
+  std::vector<RenderRecord> records;
+  records.reserve(commands.size());
+  for (RenderCommand* command : commands) {
+    RenderRecord record;
+    record.type = command->getType();
+    record.globalZOrder = command->getGlobalZOrder();
+    record.modelView = command->getModelView();
+    switch (command->getType()) {
+      case RenderCommand::Type::CUSTOM: {
+        auto* custom = static_cast<CustomCommand*>(command);
+        if (custom->func) custom->func();
+        break;
+      }
+      case RenderCommand::Type::QUAD: {
+        auto* quad = static_cast<QuadCommand*>(command);
+        record.textureName = quad->getTextureName();
+        record.programState = quad->getProgramState();
+        record.blend = quad->getBlendFunc();
+        record.quadCount = quad->getQuadCount();
+        if (quad->getQuads()) record.quads.assign(quad->getQuads(), quad->getQuads() + quad->getQuadCount());
+        break;
+      }
+      case RenderCommand::Type::BATCH: {
+        auto* batch = static_cast<BatchCommand*>(command);
+        record.programState = batch->getProgramState();
+        record.blend = batch->getBlendFunc();
+        if (TextureAtlas* atlas = batch->getTextureAtlas()) {
+          record.textureName = atlas->getTextureName();
+          record.quadCount = atlas->getTotalQuads();
+          record.quads.assign(atlas->getQuads(), atlas->getQuads() + atlas->getTotalQuads());
+        }
+        break;
+      }
+    }
+    records.push_back(std::move(record));
+  }
+  commands.clear();
+  return records;
+}
+
+void Renderer::render() {
+  ++renders_;
+  lastFrame_ = run(queue_);
+  lastClips_.swap(clips_);
+  clips_.clear();
+}
+
+void Renderer::clear() {
+  queue_.clear();
+  lastFrame_.clear();
+  clips_.clear();
+  lastClips_.clear();
+  captureQueue_.clear();
+  captureVisited_.clear();
+  capturing_ = false;
+}
+
+void Renderer::beginCapture() {
+  capturing_ = true;
+  captureQueue_.clear();
+  captureVisited_.clear();
+}
+
+CaptureRecord Renderer::endCapture() {
+  capturing_ = false;
+  CaptureRecord capture;
+  capture.commands = run(captureQueue_);
+  capture.visited.swap(captureVisited_);
+  return capture;
+}
+
+}  // namespace engine

@@ -112,7 +112,8 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 size_t ActionManager::getNumberOfRunningActions() const {
   size_t n = 0;
   for (const auto& [target, element] : byTarget_) {
-    n += static_cast<size_t>(std::count_if(element->actions.begin(), element->actions.end(), [](Action* a) { return a; }));
+    n += static_cast<size_t>(
+        std::count_if(element->actions.begin(), element->actions.end(), [](Action* a) { return a; }));
   }
   return n;
 }

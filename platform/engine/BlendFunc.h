@@ -12,10 +12,10 @@ struct BlendFunc {
   constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
   constexpr bool operator!=(const BlendFunc& o) const { return !(*this == o); }
 
-  static const BlendFunc DISABLE;             // one, zero
-  static const BlendFunc ALPHA_PREMULTIPLIED;  // one, one minus source alpha (the default)
+  static const BlendFunc DISABLE;                  // one, zero
+  static const BlendFunc ALPHA_PREMULTIPLIED;      // one, one minus source alpha (the default)
   static const BlendFunc ALPHA_NON_PREMULTIPLIED;  // source alpha, one minus source alpha
-  static const BlendFunc ADDITIVE;            // source alpha, one
+  static const BlendFunc ADDITIVE;                 // source alpha, one
 };
 
 inline constexpr BlendFunc BlendFunc::DISABLE{GL_ONE, GL_ZERO};

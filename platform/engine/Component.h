@@ -33,7 +33,6 @@ class Component : public Ref {
   Node* owner_ = nullptr;
   std::string name_;
   bool enabled_ = true;
-
 };
 
 }  // namespace engine

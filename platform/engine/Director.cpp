@@ -68,6 +68,7 @@ void Director::finishTransition(TransitionScene* transition) {
   runningScene_ = in;
   switches_.push_back({frames_, SceneSwitch::Kind::FADE_END, out, in});
   eventDispatcher_->dispatchCustomEvent(EVENT_AFTER_SET_NEXT_SCENE);
+  transition->setOutScene(nullptr);
   transition->release();
 }
 

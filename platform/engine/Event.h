@@ -35,7 +35,8 @@ class EventTouch : public Event {
  public:
   enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
 
-  EventTouch(EventCode code, std::vector<Touch*> touches) : Event(Type::TOUCH), code_(code), touches_(std::move(touches)) {}
+  EventTouch(EventCode code, std::vector<Touch*> touches)
+      : Event(Type::TOUCH), code_(code), touches_(std::move(touches)) {}
   EventCode getEventCode() const { return code_; }
   const std::vector<Touch*>& getTouches() const { return touches_; }
 

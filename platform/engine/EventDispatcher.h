@@ -31,7 +31,7 @@ struct DispatchRecord {
   Event::Type type = Event::Type::TOUCH;
   int touchId = -1;
   EventTouch::EventCode touchCode = EventTouch::EventCode::BEGAN;
-  std::string name;  // custom event name
+  std::string name;                         // custom event name
   const EventListener* listener = nullptr;  // null when dropped
   const Node* node = nullptr;
   bool claimed = false;

@@ -139,9 +139,15 @@ void GLView::dispatchTouches(EventTouch::EventCode code, const std::vector<std::
   for (Touch* touch : finished) touch->release();
 }
 
-void GLView::touchBegan(int id, const Vec2& location) { dispatchTouches(EventTouch::EventCode::BEGAN, {{id, location}}); }
-void GLView::touchMoved(int id, const Vec2& location) { dispatchTouches(EventTouch::EventCode::MOVED, {{id, location}}); }
-void GLView::touchEnded(int id, const Vec2& location) { dispatchTouches(EventTouch::EventCode::ENDED, {{id, location}}); }
+void GLView::touchBegan(int id, const Vec2& location) {
+  dispatchTouches(EventTouch::EventCode::BEGAN, {{id, location}});
+}
+void GLView::touchMoved(int id, const Vec2& location) {
+  dispatchTouches(EventTouch::EventCode::MOVED, {{id, location}});
+}
+void GLView::touchEnded(int id, const Vec2& location) {
+  dispatchTouches(EventTouch::EventCode::ENDED, {{id, location}});
+}
 
 void GLView::touchCancelled(int id) {
   auto found = touches_.find(id);

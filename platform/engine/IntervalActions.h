@@ -73,9 +73,9 @@ class Sequence : public ActionInterval {
  public:
   // Null entries are skipped (a trailing nullptr is allowed); null when nothing is left.
   static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
-  template <typename... Actions>
-  static Sequence* create(FiniteTimeAction* first, Actions*... rest) {
-    return create(std::vector<FiniteTimeAction*>{first, rest...});
+  template <typename... Rest>
+  static Sequence* create(FiniteTimeAction* first, Rest... rest) {
+    return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(rest)...});
   }
   bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
   ~Sequence() override;
@@ -88,7 +88,7 @@ class Sequence : public ActionInterval {
  private:
   std::vector<FiniteTimeAction*> actions_;  // retained
   std::vector<double> starts_;
-  size_t next_ = 0;       // first action not yet finished
+  size_t next_ = 0;  // first action not yet finished
   bool nextStarted_ = false;
 };
 

@@ -26,8 +26,7 @@ struct Rect {
   }
   // True when the rectangles overlap or touch.
   constexpr bool intersectsRect(const Rect& r) const {
-    return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
-             r.getMaxY() < getMinY());
+    return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() || r.getMaxY() < getMinY());
   }
   // Smallest rectangle holding both.
   Rect unionWithRect(const Rect& r) const;

@@ -1,7 +1,7 @@
 #include "platform/engine/TransitionScene.h"
 
-#include "platform/engine/Director.h"
 #include "platform/engine/Action.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/Renderer.h"
 
 #include <algorithm>
@@ -91,7 +91,8 @@ void TransitionFade::visit(Renderer* renderer, const Mat4& parentTransform, uint
   quad_.br = {{win.width, 0, 0}, c, {}};
   quad_.tl = {{0, win.height, 0}, c, {}};
   quad_.tr = {{win.width, win.height, 0}, c, {}};
-  command_.init(getGlobalZOrder(), 0, nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, &quad_, 1, parentTransform, parentFlags);
+  command_.init(getGlobalZOrder(), 0, nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, &quad_, 1, parentTransform,
+                parentFlags);
   renderer->addCommand(&command_);
 }
 

@@ -2,6 +2,7 @@
 // available areas, reported in a fixed order.
 #include "data/SurveyAreaListData.h"
 #include "model/ISurveyAreaNode.h"
+#include "model/Morvil.h"
 #include "model/SurveyArea.h"
 #include "rank_generated.h"
 

@@ -3,6 +3,7 @@
 
 #include "data/DebugAidState.h"
 #include "data/StateFileManager.h"
+#include "model/ModelServices.h"
 #include "model/Mold.h"
 #include "model/MorvilSlot.h"
 #include "model/SurveyArea.h"

@@ -51,3 +51,73 @@ TEST_F(SurveyAreaTest, LoadingAreaOneBuildsItsSlotsAndReports) {
 
 }  // namespace
 }  // namespace modeltest
+
+namespace modeltest {
+namespace {
+
+// Runs frames until pred holds; false after maxFrames.
+template <class Pred>
+bool runUntil(ModelTestBed& bed, Pred pred, int maxFrames = 2000) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (pred()) return true;
+    bed.frame();
+  }
+  return pred();
+}
+
+int firstSlotIn(const SurveyArea& area, int32_t state) {
+  for (size_t i = 0; i < area.getSlots().size(); ++i) {
+    if (area.getSlots()[i]->getMorvilState() == state) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TEST_F(SurveyAreaTest, RoadOfOneTap) {
+  bed_->open(1);
+  SurveyArea& area = bed_->area();
+  area.feedFood(0);
+  bed_->frame();
+  ASSERT_EQ(area.getSpawnableSlotsIndexes().size(), 7u);  // an empty area with food spawns at once
+  // Grow up during an absence: the replay skips animations.
+  bed_->away(60.0);
+  bed_->frame();
+  const int adult = firstSlotIn(area, kStateAdult);
+  ASSERT_GE(adult, 0);
+  MorvilSlot& slot = bed_->slot(static_cast<size_t>(adult));
+  const int32_t id = slot.getMorvil()->getMorvilId();
+  bed_->observer->clear();
+
+  // 1-3: the touch reaches the creature, which starts its harvest animation.
+  EXPECT_TRUE(area.onTouchBegan(bed_->touchOnSlot(static_cast<size_t>(adult))));
+  EXPECT_EQ(slot.getMorvilState(), GameObject::kStateHarvesting);
+  EXPECT_EQ(bed_->creatureNode(static_cast<size_t>(adult)).getCurrentAnimation(), "mrv02a_cellchange_1");
+  EXPECT_FALSE(area.duringHarvesting());
+  // 4: launch, flight, landing.
+  ASSERT_TRUE(runUntil(*bed_, [&] { return slot.getMorvilState() == GameObject::kStateAerial; }));
+  EXPECT_EQ(slot.getMorvil()->getNode()->getParent(), bed_->areaNode->getHarvestingNode());
+  ASSERT_TRUE(runUntil(*bed_, [&] { return slot.getMorvilState() != GameObject::kStateAerial; }));
+  EXPECT_EQ(slot.getMorvilState(), GameObject::kStateHarvested);
+  EXPECT_EQ(bed_->services.count("MrvLand"), 1);
+  EXPECT_EQ(std::count(bed_->services.soundHashes.begin(), bed_->services.soundHashes.end(), 0x45E5C0DEu), 1);
+  EXPECT_EQ(slot.getMorvil()->getNode()->getParent(), slot.getSlotNode());
+  // 5-6: the box shook and the harvest was counted and reported.
+  EXPECT_EQ(bed_->areaNode->shakes, 1);
+  ASSERT_NE(state().getMorvilSurveyState(static_cast<uint32_t>(id)), nullptr);
+  EXPECT_EQ(state().getMorvilSurveyState(static_cast<uint32_t>(id))->count, 1u);
+  ASSERT_GE(bed_->observer->calls.size(), 2u);
+  EXPECT_EQ(bed_->observer->calls[1].rfind("harvested " + std::to_string(id), 0), 0u) << bed_->observer->calls[1];
+  // 8: the slot is free on the next update, and a new creature spawns there in time.
+  bed_->frame();
+  EXPECT_EQ(slot.getMorvilState(), kStateNone);
+  EXPECT_TRUE(area.duringHarvesting());
+  ASSERT_TRUE(runUntil(*bed_, [&] { return area.getSpawnableSlotsIndexes().empty(); }, 100000));
+  // 9: the next save writes the new creature.
+  const auto index = static_cast<size_t>(adult);
+  area.stateWillSave(state());
+  ASSERT_EQ(state().morvilStates.size(), 8u);
+  EXPECT_NE(state().morvilStates[index].state, kStateNone);
+  EXPECT_EQ(state().morvilStates[index].morvilId, slot.getMorvil()->getMorvilId());
+}
+
+}  // namespace
+}  // namespace modeltest

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/MorvilSlot.h"
+#include "model/MorvilStates.h"
+#include "tests/model/ModelTestBed.h"
+#include "tests/support/TempDir.h"
+
+namespace modeltest {
+namespace {
+
+using namespace GameObject;
+
+class FlightTest : public testsupport::WritableFolderTest {
+ protected:
+  void SetUp() override {
+    WritableFolderTest::SetUp();
+    bed_ = std::make_unique<ModelTestBed>();
+    bed_->open(1);
+  }
+  void TearDown() override {
+    bed_.reset();
+    WritableFolderTest::TearDown();
+  }
+  // Slot 0's creature, harvested and waiting for its launch in the harvesting layer.
+  Morvil& inFlight(float slotRotation = 0.0f) {
+    bed_->slot(0).getSlotNode()->setRotation(slotRotation);
+    bed_->creature(0).loadMorvilState({kStateAdult, 1102, 1102, 0, 0, 0.0f, 0.0f});
+    bed_->slot(0).tap();
+    bed_->creatureNode(0).finishAnimation();
+    bed_->slot(0).update(0.0f, 0.0f, 0.0f, false);
+    EXPECT_EQ(bed_->creature(0).getState(), kStateAerial);
+    return bed_->creature(0);
+  }
+  StateAerial& aerial() { return *static_cast<StateAerial*>(bed_->creature(0).getStateObject(kStateAerial)); }
+  engine::Node& node() { return *bed_->creature(0).getNode(); }
+  engine::Rect target() const { return bed_->area().target_rect(); }
+
+  std::unique_ptr<ModelTestBed> bed_;
+};
+
+TEST_F(FlightTest, LaunchAimsAtTheTopEdge) {
+  Morvil& m = inFlight();
+  EXPECT_EQ(node().getParent(), bed_->areaNode->getHarvestingNode());
+  m.getNode()->getNodeByNameRecursive("part 2")->setPosition(0.0f, 0.0f);
+  const engine::Rect r = target();
+  for (float u : {0.0f, 0.5f, 0.9999f}) {
+    const float tx = r.origin.x + r.size.width * u;
+    const float top = r.origin.y + r.size.height;
+    node().setPosition(tx - 100.0f, top + 30.0f);
+    aerial().launch(m, u);
+    EXPECT_FLOAT_EQ(aerial().target.x, tx);
+    EXPECT_FLOAT_EQ(aerial().target.y, top);
+    EXPECT_NEAR(aerial().velocity.y, 369.9f, 0.05f);
+    EXPECT_NEAR(aerial().velocity.x, 199.1f, 0.05f);
+  }
+}
+
+TEST_F(FlightTest, OneHopOneFallSoundThenLanding) {
+  inFlight();
+  bed_->creatureNode(0).finishAnimation();
+  int hops = 0;
+  int steps = 0;
+  bed_->services.soundHashes.clear();
+  for (; steps < 1000 && bed_->creature(0).getState() == kStateAerial; ++steps) {
+    const bool bouncedBefore = aerial().bounced;
+    bed_->slot(0).update(0.0f, 1.0f / 60.0f, 0.0f, false);
+    if (bed_->creature(0).getState() != kStateAerial) break;
+    if (!bouncedBefore && aerial().bounced) {
+      ++hops;
+      EXPECT_FLOAT_EQ(aerial().velocity.y, 200.0f);
+      EXPECT_FLOAT_EQ(aerial().velocity.x, 0.0f);
+    }
+  }
+  EXPECT_EQ(hops, 1);
+  EXPECT_EQ(bed_->creature(0).getState(), kStateHarvested);
+  EXPECT_EQ(bed_->services.soundHashes, (std::vector<uint32_t>{StateAerial::FallSoundHash}));
+  EXPECT_EQ(bed_->services.count("MrvLand"), 1);
+  EXPECT_EQ(node().getParent(), bed_->slot(0).getSlotNode());
+  EXPECT_LT(steps, 200);
+}
+
+TEST_F(FlightTest, PulledStraightDownInTheSpecialArea) {
+  inFlight();
+  // Launched, then told it flies in the special area.
+  bed_->creatureNode(0).finishAnimation();
+  bed_->slot(0).update(0.0f, 1.0f / 60.0f, 0.0f, false);
+  aerial().surveyAreaId = StateAerial::PullDownAreaId;
+  bool hopped = false;
+  for (int i = 0; i < 1000 && bed_->creature(0).getState() == kStateAerial; ++i) {
+    if (aerial().velocity.y == StateAerial::HopSpeed) hopped = true;
+    bed_->slot(0).update(0.0f, 1.0f / 60.0f, 0.0f, false);
+  }
+  EXPECT_FALSE(hopped);
+  EXPECT_EQ(bed_->creature(0).getState(), kStateHarvested);
+  EXPECT_EQ(bed_->services.soundHashes.size(), 1u);
+}
+
+TEST_F(FlightTest, LeftLimitReplayAndHighTarget) {
+  Morvil& m = inFlight();
+  bed_->creatureNode(0).finishAnimation();
+  bed_->slot(0).update(0.0f, 1.0f / 60.0f, 0.0f, false);
+  ASSERT_EQ(aerial().phase, StateAerial::Flying);
+  // Catch-up steps do not move the creature.
+  const engine::Vec2 before = node().getPosition();
+  bed_->slot(0).update(60.0f, 0.016f, 0.0f, true);
+  EXPECT_EQ(node().getPosition(), before);
+  // The left edge stops it, with almost no horizontal speed left.
+  node().setPosition(-200.0f, 900.0f);
+  aerial().velocity = engine::Vec2(-6000.0f, 0.0f);
+  aerial().ProcessPhysics(m, 1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(node().getPositionX(), -260.0f);
+  EXPECT_FLOAT_EQ(aerial().velocity.x, 60.0f);
+  // A target above the apex: every flight still lands.
+  m.getNode()->getNodeByNameRecursive("part 2")->setPosition(0.0f, 0.0f);
+  node().setPosition(target().origin.x, -400.0f);
+  aerial().launch(m, 0.5f);
+  EXPECT_FALSE(std::isnan(aerial().velocity.x));
+  int steps = 0;
+  while (bed_->creature(0).getState() == kStateAerial && steps < 2000) {
+    bed_->slot(0).update(0.0f, 1.0f / 60.0f, 0.0f, false);
+    ++steps;
+  }
+  EXPECT_EQ(bed_->creature(0).getState(), kStateHarvested);
+}
+
+TEST_F(FlightTest, TiltedSlotGivesTiltAndSpin) {
+  Morvil& m = inFlight(10.0f);
+  EXPECT_NEAR(node().getRotation(), 10.0f, 1e-3f);
+  EXPECT_NEAR(m.getMorvilWorldRotation(), -10.0f, 1e-3f);
+  bed_->creatureNode(0).finishAnimation();
+  bed_->slot(0).update(0.0f, 1.0f / 60.0f, 0.0f, false);
+  EXPECT_FLOAT_EQ(aerial().spin, 0.7f);
+}
+
+TEST_F(FlightTest, HarvestAnimationWaitsAndSavingCompletesTheFlight) {
+  bed_->creature(0).loadMorvilState({kStateAdult, 1102, 1102, 0, 0, 0.0f, 0.0f});
+  bed_->slot(0).tap();
+  bed_->slot(0).update(60.0f, 0.0f, 0.0f, true);
+  EXPECT_EQ(bed_->creature(0).getState(), kStateHarvesting);
+  bed_->creatureNode(0).finishAnimation();
+  bed_->slot(0).update(0.0f, 0.0f, 0.0f, true);
+  ASSERT_EQ(bed_->creature(0).getState(), kStateAerial);
+  bed_->observer->clear();
+  bed_->area().stateWillSave(*GameState::getInstance());
+  EXPECT_EQ(GameState::getInstance()->morvilStates.at(0).state, kStateHarvested);
+  EXPECT_EQ(std::count_if(bed_->observer->calls.begin(), bed_->observer->calls.end(),
+                          [](const std::string& c) { return c.rfind("harvested 1102", 0) == 0; }),
+            1);
+  EXPECT_EQ(node().getParent(), bed_->slot(0).getSlotNode());
+  EXPECT_EQ(aerial().phase, StateAerial::NotFlying);
+}
+
+}  // namespace
+}  // namespace modeltest

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -22,6 +23,15 @@ bool hasWebScheme(const std::string& url) {
     return true;
   };
   return startsWith("http://") || startsWith("https://");
+}
+
+// The logs keep the latest entries only, so a long run does not keep every body it sent.
+constexpr size_t kMaxLogEntries = 1000;
+
+template <typename T>
+void appendBounded(std::vector<T>& log, T entry) {
+  if (log.size() >= kMaxLogEntries) log.erase(log.begin(), log.begin() + static_cast<long>(log.size() / 2));
+  log.push_back(std::move(entry));
 }
 
 const char* methodName(HttpRequest::Type type) { return type == HttpRequest::Type::POST ? "POST" : "GET"; }
@@ -207,31 +217,30 @@ void HttpClient::send(HttpRequest* request) {
   inFlight_.fetch_add(1);
   const std::string& url = request->getUrl();
   bool scripted = false;
-  const ScriptedAnswer* answer = nullptr;
-  ScriptedAnswer canned;
+  std::optional<ScriptedAnswer> canned;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    requestLog_.push_back(
-        {methodName(request->getRequestType()), url, request->getHeaders(),
-         request->getRequestType() == HttpRequest::Type::POST ? request->getRequestData() : std::vector<uint8_t>{}});
+    appendBounded(requestLog_,
+                  LoggedRequest{methodName(request->getRequestType()), url, request->getHeaders(),
+                                request->getRequestType() == HttpRequest::Type::POST ? request->getRequestData()
+                                                                                     : std::vector<uint8_t>{}});
     scripted = scripted_;
     if (scripted) {
       for (const auto& a : script_) {
         if (url.compare(0, a.urlPrefix.size(), a.urlPrefix) == 0) {
           canned = a;
-          answer = &canned;
           break;
         }
       }
     }
   }
   if (scripted) {
-    if (!answer) return failNow(request, "no scripted answer for this address");
+    if (!canned) return failNow(request, "no scripted answer for this address");
     std::unique_ptr<HttpResponse> response(new HttpResponse(request));
-    response->code_ = canned.status;
-    response->succeed_ = canned.status >= 200 && canned.status < 300;
-    response->data_ = canned.body;
-    return deliver(std::move(response), canned.delayFrames);
+    response->code_ = canned->status;
+    response->succeed_ = canned->status >= 200 && canned->status < 300;
+    response->data_ = canned->body;
+    return deliver(std::move(response), canned->delayFrames);
   }
   if (!hasWebScheme(url)) return failNow(request, "only http and https addresses are accepted");
 
@@ -288,7 +297,7 @@ void HttpClient::runDelivery(const std::shared_ptr<HttpResponse>& response) {
   HttpRequest* request = response->getHttpRequest();
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    deliveryLog_.push_back({request->getUrl(), response->getResponseCode()});
+    appendBounded(deliveryLog_, LoggedDelivery{request->getUrl(), response->getResponseCode()});
   }
   {
     // Destroyed here, on the main thread, with whatever the callback holds.

@@ -1,5 +1,8 @@
 #include "platform/engine/HttpClient.h"
 
+#include "platform/engine/Director.h"
+#include "platform/engine/Scheduler.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -284,13 +287,13 @@ void HttpClient::post(std::function<void()> fn) {
   Poster poster;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!poster_) {
-      ownQueue_.push_back(std::move(fn));
-      return;
-    }
     poster = poster_;
   }
-  poster(std::move(fn));
+  if (poster) {
+    poster(std::move(fn));
+  } else {
+    Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(fn));
+  }
 }
 
 void HttpClient::runDelivery(const std::shared_ptr<HttpResponse>& response) {
@@ -309,23 +312,8 @@ void HttpClient::runDelivery(const std::shared_ptr<HttpResponse>& response) {
 }
 
 void HttpClient::setMainThreadPoster(Poster poster) {
-  std::vector<std::function<void()>> waiting;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    poster_ = std::move(poster);
-    if (poster_) waiting.swap(ownQueue_);
-  }
-  for (auto& fn : waiting) post(std::move(fn));
-}
-
-size_t HttpClient::dispatchPendingResponses() {
-  std::vector<std::function<void()>> batch;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    batch.swap(ownQueue_);
-  }
-  for (auto& fn : batch) fn();
-  return batch.size();
+  std::lock_guard<std::mutex> lock(mutex_);
+  poster_ = std::move(poster);
 }
 
 void HttpClient::setScriptedAnswers(std::vector<ScriptedAnswer> answers) {

@@ -5,8 +5,9 @@
 // time-out runs out, the body passes the cap, or the address is not http:// or https:// (refused at
 // once, delivered like any answer). https verifies the peer's certificate and host name. No cookies,
 // no redirects followed, no retries.
-// Answers reach the main thread through the installed poster (the engine scheduler's
-// performFunctionInMainThread once the director runs). Every member is safe to call from any thread.
+// Answers reach the main thread through the director's scheduler (performFunctionInMainThread), so they
+// run in a frame's main-thread queue step; tests may install another poster. Every member is safe to call
+// from any thread.
 
 #include "platform/engine/HttpRequest.h"
 #include "platform/engine/HttpResponse.h"
@@ -45,10 +46,8 @@ class HttpClient {
   // Status reported when there was no answer: 0 by default, or -1.
   void setNoAnswerStatus(long status);
 
-  // How callbacks reach the main thread. Until one is installed they wait in the client's own queue,
-  // which dispatchPendingResponses() runs (main thread).
+  // How callbacks reach the main thread; an empty poster restores the director's scheduler.
   void setMainThreadPoster(Poster poster);
-  size_t dispatchPendingResponses();
 
   // Requests sent and not yet handed to the poster.
   size_t getInFlightCount() const;
@@ -103,7 +102,6 @@ class HttpClient {
 
   mutable std::mutex mutex_;  // guards everything below
   Poster poster_;
-  std::vector<std::function<void()>> ownQueue_;
   bool scripted_ = false;
   std::vector<ScriptedAnswer> script_;
   std::vector<LoggedRequest> requestLog_;

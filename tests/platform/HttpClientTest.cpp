@@ -1,4 +1,6 @@
+#include "platform/engine/Director.h"
 #include "platform/engine/HttpClient.h"
+#include "platform/engine/Scheduler.h"
 
 #include <httplib.h>
 
@@ -542,9 +544,11 @@ TEST_F(HttpClientTest, HttpsRefusesAPeerWhoseCertificateNobodyVouchesFor) {
   EXPECT_EQ(served, 0);
 }
 
-TEST(HttpClientOwnQueueTest, WithoutAPosterAnswersWaitForDispatch) {
+TEST(HttpClientDirectorTest, WithoutAPosterAnswersRunInTheDirectorsMainThreadQueue) {
   auto* client = HttpClient::getInstance();
   client->setMainThreadPoster(nullptr);
+  auto* scheduler = engine::Director::getInstance()->getScheduler();
+  const size_t queued = scheduler->getMainThreadQueueLength();
   Answer answer;
   auto* request = new HttpRequest();
   request->setUrl("ftp://x/");
@@ -553,7 +557,8 @@ TEST(HttpClientOwnQueueTest, WithoutAPosterAnswersWaitForDispatch) {
   client->send(request);
   request->release();
   EXPECT_EQ(answer.calls, 0);
-  EXPECT_EQ(client->dispatchPendingResponses(), 1u);
+  EXPECT_EQ(scheduler->getMainThreadQueueLength(), queued + 1);
+  engine::Director::getInstance()->mainLoop(1.0f / 60);
   EXPECT_EQ(answer.calls, 1);
 }
 

@@ -136,8 +136,10 @@ uint64_t HostActivity::getAdSizeInPixels(BannerSize size) {
     if (JniUtils::clearException(env)) height = nullptr;
     if (width && height) {
       const auto w = static_cast<uint32_t>(env->CallIntMethod(constant, width, activity));
-      const auto h = static_cast<uint32_t>(env->CallIntMethod(constant, height, activity));
-      if (!JniUtils::clearException(env)) result = uint64_t{h} << 32 | w;
+      if (!JniUtils::clearException(env)) {
+        const auto h = static_cast<uint32_t>(env->CallIntMethod(constant, height, activity));
+        if (!JniUtils::clearException(env)) result = uint64_t{h} << 32 | w;
+      }
     }
     env->DeleteLocalRef(cls);
   }

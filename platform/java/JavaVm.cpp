@@ -21,10 +21,11 @@ namespace {
 std::once_flag gStartOnce;
 std::atomic<bool> gRunning{false};
 
-void start() {
+void start(const std::vector<std::string>& extraOptions) {
   const std::string classPath = "-Djava.class.path=" + standInClassPath();
   // -Xrs keeps the JVM off the process's shutdown signals; the small serial heap starts fast.
   std::vector<std::string> options = {classPath, "-Xrs", "-XX:+UseSerialGC", "-Xmx128m", "-XX:TieredStopAtLevel=1"};
+  options.insert(options.end(), extraOptions.begin(), extraOptions.end());
   std::vector<JavaVMOption> jvmOptions;
   for (auto& o : options) jvmOptions.push_back(JavaVMOption{o.data(), nullptr});
   JavaVMInitArgs args{};
@@ -51,8 +52,8 @@ std::string standInClassPath() {
   return GLIMMER_JAVA_CLASSPATH;
 }
 
-bool startJvm() {
-  std::call_once(gStartOnce, start);
+bool startJvm(const std::vector<std::string>& extraOptions) {
+  std::call_once(gStartOnce, start, extraOptions);
   return gRunning;
 }
 

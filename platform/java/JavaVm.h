@@ -2,6 +2,7 @@
 // The process's one embedded JVM, running our Java stand-ins of the host app's side.
 
 #include <string>
+#include <vector>
 
 namespace javahost {
 
@@ -9,9 +10,10 @@ namespace javahost {
 std::string standInClassPath();
 
 // Starts the JVM with the stand-in classes (once per process; a JVM cannot be started again in the
-// same process) and hands it to engine::JniHelper. True when a JVM runs; later calls give the first
-// call's answer. Failures are reported on stderr.
-bool startJvm();
+// same process) and hands it to engine::JniHelper. `extraOptions` are JVM options such as
+// "-Xcheck:jni". True when a JVM runs; later calls give the first call's answer (and ignore their
+// options). Failures are reported on stderr.
+bool startJvm(const std::vector<std::string>& extraOptions = {});
 bool isJvmRunning();
 
 }  // namespace javahost

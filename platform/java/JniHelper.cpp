@@ -3,13 +3,15 @@
 #include "platform/java/JavaCalls.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace engine {
 
 namespace {
 
 std::atomic<JavaVM*> gVm{nullptr};
-jobject gActivity = nullptr;
+std::mutex gActivityMutex;
+jobject gActivity = nullptr;  // guarded by gActivityMutex
 
 std::string& activityClassName() {
   static std::string name = "org/glimmerhollow/host/AppActivity";
@@ -51,25 +53,25 @@ void JniHelper::setActivityClassName(const std::string& className) { activityCla
 jobject JniHelper::getActivity() {
   JNIEnv* env = getEnv();
   if (!env) return nullptr;
-  if (gActivity) {
+  std::lock_guard<std::mutex> lock(gActivityMutex);
+  jobject local = nullptr;
+  const std::string& name = activityClassName();
+  if (jclass cls = env->FindClass(name.c_str()); !javahost::clearException(env) && cls) {
+    const std::string signature = "()L" + name + ";";
+    jmethodID getter = env->GetStaticMethodID(cls, "getAppActivity", signature.c_str());
+    if (!javahost::clearException(env) && getter) {
+      local = env->CallStaticObjectMethod(cls, getter);
+      if (javahost::clearException(env)) local = nullptr;
+    }
+    env->DeleteLocalRef(cls);
+  }
+  // The same activity keeps its reference, so callers holding it stay valid.
+  if (gActivity && !(local && env->IsSameObject(local, gActivity))) {
     env->DeleteGlobalRef(gActivity);
     gActivity = nullptr;
   }
-  const std::string& name = activityClassName();
-  jclass cls = env->FindClass(name.c_str());
-  if (javahost::clearException(env) || !cls) return nullptr;
-  const std::string signature = "()L" + name + ";";
-  jmethodID getter = env->GetStaticMethodID(cls, "getAppActivity", signature.c_str());
-  if (javahost::clearException(env) || !getter) {
-    env->DeleteLocalRef(cls);
-    return nullptr;
-  }
-  jobject local = env->CallStaticObjectMethod(cls, getter);
-  if (javahost::clearException(env)) local = nullptr;
-  env->DeleteLocalRef(cls);
-  if (!local) return nullptr;
-  gActivity = env->NewGlobalRef(local);
-  env->DeleteLocalRef(local);
+  if (local && !gActivity) gActivity = env->NewGlobalRef(local);
+  if (local) env->DeleteLocalRef(local);
   return gActivity;
 }
 

@@ -16,8 +16,20 @@ using standin::Call;
 
 class JavaHostTest : public testsupport::JvmTest {
  protected:
-  // Calls a no-argument instance method of the activity the way game code does.
   jobject activity() { return engine::JniHelper::getActivity(); }
+
+  // Instance calls that check for an exception at once, as -Xcheck:jni asks.
+  template <typename R, typename... A>
+  R call(R (JNIEnv::*fn)(jobject, jmethodID, ...), jobject obj, jmethodID m, A... args) {
+    R r = (env()->*fn)(obj, m, args...);
+    EXPECT_FALSE(javahost::clearException(env()));
+    return r;
+  }
+  template <typename... A>
+  void callVoid(jobject obj, jmethodID m, A... args) {
+    env()->CallVoidMethod(obj, m, args...);
+    EXPECT_FALSE(javahost::clearException(env()));
+  }
 };
 
 TEST_F(JavaHostTest, HelperGivesTheActivityOfTheConfiguredClass) {
@@ -25,6 +37,7 @@ TEST_F(JavaHostTest, HelperGivesTheActivityOfTheConfiguredClass) {
   ASSERT_NE(a, nullptr);
   LocalRef cls(env(), env()->FindClass(javahost::kAppActivityClass));
   EXPECT_TRUE(env()->IsInstanceOf(a, static_cast<jclass>(cls.get())));
+  EXPECT_EQ(activity(), a);  // handed to the audio kit and the SDK at start-up: it must stay valid
 
   HostScript::setActivityPresent(false);
   EXPECT_EQ(activity(), nullptr);
@@ -54,8 +67,8 @@ TEST_F(JavaHostTest, ScriptedAnswersAndTypedLog) {
   ASSERT_NE(a, nullptr);
   LocalRef cls(env(), env()->GetObjectClass(a));
   const auto c = static_cast<jclass>(cls.get());
-  EXPECT_EQ(env()->CallIntMethod(a, env()->GetMethodID(c, "getVersionCode", "()I")), 10103005);
-  LocalRef lang(env(), env()->CallObjectMethod(a, env()->GetMethodID(c, "GetLangCode", "()Ljava/lang/String;")));
+  EXPECT_EQ(call(&JNIEnv::CallIntMethod, a, env()->GetMethodID(c, "getVersionCode", "()I")), 10103005);
+  LocalRef lang(env(), call(&JNIEnv::CallObjectMethod, a, env()->GetMethodID(c, "GetLangCode", "()Ljava/lang/String;")));
   EXPECT_EQ(javahost::toStdString(env(), static_cast<jstring>(lang.get())), "zhtw");
 
   LocalRef map(env(), javahost::callStatic("java/util/Collections", "singletonMap",
@@ -63,8 +76,7 @@ TEST_F(JavaHostTest, ScriptedAnswersAndTypedLog) {
                                            {std::string("b"), std::string("2")})
                           ->l);
   LocalRef name(env(), env()->NewStringUTF("dr_point"));
-  env()->CallVoidMethod(a, env()->GetMethodID(c, "sendEvent", "(Ljava/lang/String;Ljava/util/Map;)V"), name.get(),
-                        map.get());
+  callVoid(a, env()->GetMethodID(c, "sendEvent", "(Ljava/lang/String;Ljava/util/Map;)V"), name.get(), map.get());
 
   const auto log = HostScript::log();
   ASSERT_EQ(log.size(), 4u);
@@ -112,10 +124,10 @@ TEST_F(JavaHostTest, AdSizesAreSettableAndNeedAContext) {
   jmethodID height = env()->GetMethodID(c, "getHeightInPixels", "(Landroid/content/Context;)I");
   ASSERT_NE(width, nullptr);
   ASSERT_NE(height, nullptr);
-  EXPECT_EQ(env()->CallIntMethod(size.get(), width, activity()), 640);
-  EXPECT_EQ(env()->CallIntMethod(size.get(), height, activity()), 100);
+  EXPECT_EQ(call(&JNIEnv::CallIntMethod, size.get(), width, activity()), 640);
+  EXPECT_EQ(call(&JNIEnv::CallIntMethod, size.get(), height, activity()), 100);
   env()->CallIntMethod(size.get(), width, nullptr);
-  EXPECT_TRUE(javahost::clearException(env()));
+  EXPECT_TRUE(javahost::clearException(env()));  // no context: the SDK stand-in throws
   const auto log = HostScript::log().named("AdSize.getWidthInPixels");
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0], (Call{"AdSize.getWidthInPixels", {std::string("BANNER"), std::string("AppActivity")}}));
@@ -141,20 +153,22 @@ TEST_F(JavaHostTest, RewardedVideoFollowsItsScript) {
     SCOPED_TRACE(k.what);
     HostScript::setRewardedScript(k.script);
     LocalRef ad(env(), env()->NewObject(c, method("<init>", "()V")));
+    EXPECT_FALSE(javahost::clearException(env()));
     LocalRef unit(env(), env()->NewStringUTF("unit"));
-    env()->CallVoidMethod(ad.get(), method("loadAd", "(Landroid/app/Activity;Ljava/lang/String;)V"), activity(),
-                          unit.get());
+    callVoid(ad.get(), method("loadAd", "(Landroid/app/Activity;Ljava/lang/String;)V"), activity(), unit.get());
+    const auto flag = [&](const char* name) { return call(&JNIEnv::CallBooleanMethod, ad.get(), method(name, "()Z")); };
+    const auto code = [&](const char* name) { return call(&JNIEnv::CallLongMethod, ad.get(), method(name, "()J")); };
     int loadingPolls = 0;
-    while (env()->CallBooleanMethod(ad.get(), method("isLoading", "()Z"))) ++loadingPolls;
+    while (flag("isLoading")) ++loadingPolls;
     EXPECT_EQ(loadingPolls, k.script.loadPolls);
-    EXPECT_EQ(env()->CallBooleanMethod(ad.get(), method("isLoadingAdSucceeded", "()Z")), k.loaded);
-    EXPECT_EQ(env()->CallLongMethod(ad.get(), method("getLastErrorCodeForLoadingAd", "()J")), k.loadCode);
-    env()->CallVoidMethod(ad.get(), method("showAd", "(Landroid/app/Activity;)V"), activity());
-    while (env()->CallBooleanMethod(ad.get(), method("isReady", "()Z"))) {
+    EXPECT_EQ(flag("isLoadingAdSucceeded"), k.loaded);
+    EXPECT_EQ(code("getLastErrorCodeForLoadingAd"), k.loadCode);
+    callVoid(ad.get(), method("showAd", "(Landroid/app/Activity;)V"), activity());
+    while (flag("isReady")) {
     }
-    EXPECT_EQ(env()->CallBooleanMethod(ad.get(), method("isShowingAdSucceeded", "()Z")), k.shown);
-    EXPECT_EQ(env()->CallBooleanMethod(ad.get(), method("isRewarded", "()Z")), k.rewarded);
-    EXPECT_EQ(env()->CallLongMethod(ad.get(), method("getLastErrorCodeForShowingAd", "()J")), k.showCode);
+    EXPECT_EQ(flag("isShowingAdSucceeded"), k.shown);
+    EXPECT_EQ(flag("isRewarded"), k.rewarded);
+    EXPECT_EQ(code("getLastErrorCodeForShowingAd"), k.showCode);
   }
   EXPECT_FALSE(env()->ExceptionCheck());
   EXPECT_EQ(HostScript::log().count("RewardedVideoAd.loadAd"), 4u);

@@ -1,7 +1,9 @@
 // Attribution events through the host activity's "sendEvent", on the embedded JVM.
 
 #include "platform/java/HostScript.h"
+#include "platform/firebase/FirebaseControl.h"
 #include "services/AppsFlyerUtils.h"
+#include "services/ServiceStateReporter.h"
 #include "tests/support/JvmTest.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,19 @@ TEST_F(AppsFlyerTest, NoLocalReferenceOutlivesACall) {
   EXPECT_EQ(HostScript::liveEventObjects(), 0);
   env()->PopLocalFrame(nullptr);
   EXPECT_EQ(HostScript::log().count("sendEvent"), 1000u);
+}
+
+TEST_F(AppsFlyerTest, GameStateReportsReachTheHostAndTheAnalyticsSdk) {
+  qfglib::ServiceStateReporter reporter;
+  StateReporter::install(&reporter);
+  firebase::FirebaseControl::reset();
+  StateReporter::get().sendAttributionEvent("af_day_two_login", {});
+  StateReporter::get().setUserProperty("open_date_1", "3");
+  StateReporter::install(nullptr);
+  EXPECT_EQ(sentEvents(), (std::vector<Call>{{"sendEvent", {std::string("af_day_two_login"), standin::Pairs{}}}}));
+  EXPECT_EQ(firebase::FirebaseControl::log().calls(),
+            (std::vector<Call>{{"analytics::SetUserProperty", {std::string("open_date_1"), std::string("3")}}}));
+  firebase::FirebaseControl::reset();
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ namespace testsupport {
 
 class JvmTest : public WritableFolderTest {
  protected:
-  static void SetUpTestSuite() { javahost::startJvm(); }
+  // -Xcheck:jni: the JVM checks every JNI call's arguments and reports misuse.
+  static void SetUpTestSuite() { javahost::startJvm({"-Xcheck:jni"}); }
 
   void SetUp() override {
     WritableFolderTest::SetUp();

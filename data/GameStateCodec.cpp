@@ -55,8 +55,8 @@ void pack(Packer& p, const MorvilState& m) {
   p.pack(m.baseMorvilId);
   p.pack(m.variant);
   p.pack(m.baseVariant);
-  p.pack(m.reserveToEarlyRatio);
-  p.pack(m.progress);
+  msgfields::packFloat32(p, m.reserveToEarlyRatio);
+  msgfields::packFloat32(p, m.progress);
 }
 
 void pack(Packer& p, const MorvilParam& m) {
@@ -200,11 +200,11 @@ void GameState::msgpack_pack(Packer& p) const {
   p.pack_array(static_cast<uint32_t>(morvilStates.size()));
   for (const MorvilState& m : morvilStates) pack(p, m);
   p.pack_array(2);
-  p.pack(foodProperties.remainingTime);
+  msgfields::packFloat32(p, foodProperties.remainingTime);
   p.pack(foodProperties.foodIndex);
   p.pack_array(2);
   p.pack(dryerProperties.dryState);
-  p.pack(dryerProperties.elapsedTime);
+  msgfields::packFloat32(p, dryerProperties.elapsedTime);
   p.pack_array(1);
   p.pack_array(static_cast<uint32_t>(moldManagerProperties.molds.size()));
   for (const MoldProperties& m : moldManagerProperties.molds) {

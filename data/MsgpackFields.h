@@ -1,12 +1,13 @@
 #pragma once
-// Reading saved records from msgpack objects with the saved game's leniency: a record is an array of
-// its fields in order; a short array reads only the fields present (the rest keep their values), extra
+// Reading (and the one writing rule of) saved records from msgpack objects with the saved game's leniency: a record is
+// an array of its fields in order; a short array reads only the fields present (the rest keep their values), extra
 // elements are ignored; anything but an array where one is expected throws msgpack::type_error.
 // Scalar conversion is msgpack-c's: unsigned fields take only non-negative integers that fit, signed
 // fields any integer that fits, floats take float and integer forms, booleans only booleans, strings
 // str and bin.
 
 #include <cstdint>
+#include <cstring>
 
 #include <msgpack.hpp>
 
@@ -26,6 +27,17 @@ inline const msgpack::object_map& asMap(const msgpack::object& object) {
 template <typename T>
 void read(const msgpack::object_array& array, uint32_t index, T& out) {
   if (index < array.size) array.ptr[index].convert(out);
+}
+
+// Every float of the saved game is float 32 (0xCA). msgpack-c's own pack_float writes integral values
+// as integers, so the five bytes are written here.
+template <typename Packer>
+void packFloat32(Packer& packer, float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const char bytes[5] = {static_cast<char>(0xCA), static_cast<char>(bits >> 24), static_cast<char>(bits >> 16),
+                         static_cast<char>(bits >> 8), static_cast<char>(bits)};
+  packer.pack_str_body(bytes, sizeof bytes);  // appends the raw bytes
 }
 
 // Calls reader(element) for element `index` when the array has it.

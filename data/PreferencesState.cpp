@@ -32,8 +32,8 @@ bool PreferencesState::serialize(GameState::Packer& packer) {
   langType = validLangType(static_cast<int64_t>(LocalizeManager::getInstance()->getLangType()));
   try {
     packer.pack_array(3);
-    packer.pack(bgmVolume);
-    packer.pack(seVolume);
+    msgfields::packFloat32(packer, bgmVolume);
+    msgfields::packFloat32(packer, seVolume);
     packer.pack(langType);
   } catch (const std::exception&) {
     return false;

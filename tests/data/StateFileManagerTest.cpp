@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/GameStateHeader.h"
+#include "data/StateFileManager.h"
+#include "tests/data/StateImages.h"
+#include "tests/data/StateTestSupport.h"
+
+namespace {
+
+using stateimages::Bytes;
+using statetest::GameStateTest;
+
+class StateFilesTest : public GameStateTest {
+ protected:
+  void SetUp() override {
+    GameStateTest::SetUp();
+    files().stateFileIndex = 0;
+  }
+  StateFileManager& files() { return *StateFileManager::getInstance(); }
+  std::string path(const std::string& name) { return writablePath() + name; }
+  Bytes read(const std::string& name) {
+    std::ifstream in(path(name), std::ios::binary | std::ios::ate);
+    Bytes bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+  }
+  void write(const std::string& name, const Bytes& bytes) {
+    std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  uint64_t countIn(const std::string& name) {
+    const Bytes bytes = read(name);
+    return bytes.size() >= 64 ? GameStateHeader::fromBytes(bytes.data()).serializeCount : 0;
+  }
+};
+
+TEST_F(StateFilesTest, SavesAlternateAndLoadingTakesTheNewest) {
+  EXPECT_EQ(files().loadLatestState(), 16u);
+  EXPECT_EQ(files().getCurrentStateFileName(), "ghsa.bin");
+  for (int i = 0; i < 3; ++i) {
+    state().drPoint = 100 + i;
+    ASSERT_EQ(files().saveState(), 0u);
+  }
+  EXPECT_EQ(countIn("ghsa.bin"), 3u);
+  EXPECT_EQ(countIn("ghsb.bin"), 2u);
+  EXPECT_EQ(files().getStateFileIndexesSortedBySerializeCount(), (std::vector<int32_t>{0, 1}));
+
+  state().initialize();
+  files().stateFileIndex = 0;
+  ASSERT_EQ(files().loadLatestState(), 0u);
+  EXPECT_EQ(state().drPoint, 102u);
+  EXPECT_EQ(files().getCurrentStateFileName(), "ghsb.bin");
+  ASSERT_EQ(files().saveState(), 0u);
+  EXPECT_EQ(countIn("ghsb.bin"), 4u);
+}
+
+TEST_F(StateFilesTest, EqualCountsPreferTheFirstFile) {
+  state().drPoint = 1;
+  const Bytes a = stateimages::saveImage(state());
+  state().serializeCount -= 1;
+  state().drPoint = 2;
+  const Bytes b = stateimages::saveImage(state());
+  write("ghsa.bin", a);
+  write("ghsb.bin", b);
+  EXPECT_EQ(files().getStateFileIndexesSortedBySerializeCount(), (std::vector<int32_t>{0, 1}));
+  ASSERT_EQ(files().loadLatestState(), 0u);
+  EXPECT_EQ(state().drPoint, 1u);
+  EXPECT_EQ(files().stateFileIndex, 1);
+}
+
+TEST_F(StateFilesTest, DamagedNewerFileFallsBackAndIsOverwrittenNext) {
+  state().drPoint = 7;
+  ASSERT_EQ(files().saveState(), 0u);  // ghsa.bin, count 1
+  state().drPoint = 8;
+  ASSERT_EQ(files().saveState(), 0u);  // ghsb.bin, count 2
+  Bytes b = read("ghsb.bin");
+  b.back() ^= 0x40;  // digest no longer matches
+  write("ghsb.bin", b);
+
+  state().initialize();
+  ASSERT_EQ(files().loadLatestState(), 0u);
+  EXPECT_EQ(state().drPoint, 7u);
+  EXPECT_EQ(files().getCurrentStateFileName(), "ghsb.bin");
+  ASSERT_EQ(files().saveState(), 0u);
+  EXPECT_EQ(files().loadState("ghsb.bin"), 0u);
+  EXPECT_EQ(files().loadState("ghsc.bin"), 16u);
+}
+
+TEST_F(StateFilesTest, AFileWithABadHeaderCrcIsNeverReadWhole) {
+  ASSERT_EQ(files().saveState(), 0u);
+  ASSERT_EQ(files().saveState(), 0u);
+  Bytes b = read("ghsb.bin");
+  b[8] ^= 1;
+  write("ghsb.bin", b);
+  // Left out of the sort: only its 64 header bytes were looked at.
+  EXPECT_EQ(files().getStateFileIndexesSortedBySerializeCount(), (std::vector<int32_t>{0}));
+  EXPECT_EQ(files().loadState("ghsb.bin"), 5u);
+}
+
+TEST_F(StateFilesTest, AFailedWriteKeepsTheTargetForTheNextSave) {
+  std::filesystem::create_directory(path("ghsa.bin"));
+  EXPECT_EQ(files().saveState(), 13u);
+  EXPECT_EQ(files().getCurrentStateFileName(), "ghsa.bin");
+  EXPECT_EQ(files().saveState(), 13u);
+  std::filesystem::remove(path("ghsa.bin"));
+  EXPECT_EQ(files().saveState(), 0u);
+  EXPECT_TRUE(std::filesystem::is_regular_file(path("ghsa.bin")));
+  EXPECT_EQ(files().getCurrentStateFileName(), "ghsb.bin");
+}
+
+TEST_F(StateFilesTest, CutOffWritesAndFlippedBitsFallBackToTheOlderCopy) {
+  // The older good copy is small so that the many fallback loads stay quick; the newer, damaged one
+  // is a late-game save.
+  state().drPoint = 777;
+  ASSERT_EQ(files().saveState(), 0u);  // ghsa.bin
+  const uint64_t olderCount = state().serializeCount;
+  stateimages::buildLateGame(state());
+  ASSERT_EQ(files().saveState(), 0u);  // ghsb.bin
+  const Bytes newer = read("ghsb.bin");
+  ASSERT_GT(newer.size(), 20000u);
+
+  auto expectOlderLoads = [&](const Bytes& damaged, const std::string& what) {
+    write("ghsb.bin", damaged);
+    files().stateFileIndex = 0;
+    ASSERT_EQ(files().loadLatestState(), 0u) << what;
+    EXPECT_EQ(state().serializeCount, olderCount) << what;
+    EXPECT_EQ(state().drPoint, 777u) << what;
+    EXPECT_EQ(files().getCurrentStateFileName(), "ghsb.bin") << what;
+  };
+
+  // Every cut in the header, a dense sample of the body, and the last bytes.
+  std::vector<size_t> cuts;
+  for (size_t n = 0; n <= 128; ++n) cuts.push_back(n);
+  for (size_t n = 129; n < newer.size(); n += 23) cuts.push_back(n);
+  for (size_t n = newer.size() - 16; n < newer.size(); ++n) cuts.push_back(n);
+  for (size_t cut : cuts) expectOlderLoads(Bytes(newer.begin(), newer.begin() + cut), "cut at " + std::to_string(cut));
+
+  for (size_t bit = 0; bit < 64 * 8; ++bit) {
+    Bytes flipped = newer;
+    flipped[bit / 8] ^= static_cast<uint8_t>(1u << bit % 8);
+    expectOlderLoads(flipped, "header bit " + std::to_string(bit));
+  }
+  for (size_t bit = 64 * 8; bit < newer.size() * 8; bit += 8 * 37 + 3) {
+    Bytes flipped = newer;
+    flipped[bit / 8] ^= static_cast<uint8_t>(1u << bit % 8);
+    expectOlderLoads(flipped, "body bit " + std::to_string(bit));
+  }
+
+  // The next save rewrites the damaged slot correctly.
+  ASSERT_EQ(files().saveState(), 0u);
+  EXPECT_EQ(files().getStateFileIndexesSortedBySerializeCount(), (std::vector<int32_t>{1, 0}));
+  EXPECT_EQ(files().loadState("ghsb.bin"), 0u);
+  EXPECT_EQ(state().serializeCount, olderCount + 1);
+
+  // Both damaged: 16 and a fresh state.
+  Bytes a = read("ghsa.bin");
+  a.resize(a.size() / 2);
+  write("ghsa.bin", a);
+  write("ghsb.bin", Bytes(newer.begin(), newer.begin() + 100));
+  EXPECT_EQ(files().loadLatestState(), 16u);
+  EXPECT_EQ(state().drPoint, 0u);
+  EXPECT_EQ(state().surveyAreaStates.size(), 1u);
+}
+
+}  // namespace

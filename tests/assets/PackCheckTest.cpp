@@ -3,6 +3,7 @@
 // ascending by a key present in every entry.
 
 #include "anim_generated.h"
+#include "effect_list_generated.h"
 #include "food_generated.h"
 #include "message_generated.h"
 #include "morvil_generated.h"
@@ -44,6 +45,7 @@ const Format kFormats[] = {
     {"gd/sa/sap[0-9]{4,}\\.bin", "survey_area_param", &GameData::SurveyAreaParam::VerifyRootBuffer},
     {"gd/st\\.bin", "string_table", &GameData::StringTable::VerifyRootBuffer},
     {"gd/ms\\.bin", "message", &GameData::Message::VerifyRootBuffer},
+    {"gd/el\\.bin", "effect_list", &GameData::Effect::VerifyEffectListBuffer},
     {"gr/.+\\.bef", "particle", &QFGLib::Particle::VerifyParticleEffectDataBuffer},
     {"gr/.+\\.bin", "anim", &QFGLib::VerifyAnimationFileBuffer},
 };

@@ -1,0 +1,52 @@
+#include "toolkit/ShaderUtils.h"
+
+#include "platform/engine/GLProgram.h"
+#include "platform/engine/GLProgramCache.h"
+#include "platform/engine/Node.h"
+
+const std::map<int, std::string> ShaderUtils::ShaderTypeToName = {
+    {Default, engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP},
+    {Grayscale, GrayscaleShaderName},
+};
+
+const char* const ShaderUtils::GrayscaleFragmentShader = R"(#ifdef GL_ES
+precision lowp float;
+#endif
+
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+
+void main()
+{
+    vec4 color = v_fragmentColor * texture2D(u_texture, v_texCoord);
+    float grey = dot(color.rgb, vec3(0.299, 0.587, 0.114));
+    gl_FragColor = vec4(grey, grey, grey, color.a);
+}
+)";
+
+ShaderUtils* ShaderUtils::getInstance() {
+  static ShaderUtils* instance = [] {
+    auto* utils = new ShaderUtils();
+    utils->initialize();
+    return utils;
+  }();
+  return instance;
+}
+
+bool ShaderUtils::initialize() {
+  engine::GLProgram* program = engine::GLProgram::createWithByteArrays(
+      engine::GLProgram::POSITION_TEXTURE_COLOR_NO_MVP_VERTEX, GrayscaleFragmentShader);
+  if (!program) return false;
+  engine::GLProgramCache::getInstance()->addGLProgram(program, GrayscaleShaderName);
+  return true;
+}
+
+void ShaderUtils::setShaderToSprite(engine::Node* sprite, int type) const {
+  if (!sprite) return;
+  const auto name = ShaderTypeToName.find(type);
+  if (name == ShaderTypeToName.end()) return;
+  if (engine::GLProgram* program = engine::GLProgramCache::getInstance()->getGLProgram(name->second)) {
+    sprite->setGLProgram(program);
+  }
+}

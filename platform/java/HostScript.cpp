@@ -103,10 +103,10 @@ void HostScript::setRewardedScript(const RewardedScript& s) {
              {s.loadPolls, s.loadSucceeds, s.loadErrorCode, s.showPolls, s.showSucceeds, s.showErrorCode, s.rewarded});
 }
 
-void HostScript::trackEventObjects(bool track) { setOnActivity("setTrackEventObjects", "(Z)V", track); }
+void HostScript::trackArguments(bool track) { setOnActivity("setTrackArguments", "(Z)V", track); }
 
-int HostScript::liveEventObjects() {
-  const auto v = callStatic(kAppActivityClass, "liveEventObjects", "()I");
+int HostScript::liveTrackedArguments() {
+  const auto v = callStatic(kAppActivityClass, "liveTrackedArguments", "()I");
   return v ? v->i : -1;
 }
 

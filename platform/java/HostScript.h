@@ -67,10 +67,11 @@ class HostScript {
   static bool setAdPixelSize(const std::string& sizeName, int32_t width, int32_t height);
   static void setRewardedScript(const RewardedScript& script);
 
-  // Leak probe: weak references to every name and map handed to sendEvent while tracking.
-  static void trackEventObjects(bool track);
-  // How many tracked objects survive a full collection (-1 without a JVM).
-  static int liveEventObjects();
+  // Leak probe: weak references to every string and map handed to the activity's methods while
+  // tracking; a native caller that forgot a local reference keeps them alive until its frame ends.
+  static void trackArguments(bool track);
+  // How many tracked arguments survive a full collection (-1 without a JVM).
+  static int liveTrackedArguments();
 
   // Snapshot of the log, in call order.
   static standin::CallLog log();

@@ -47,11 +47,11 @@ TEST_F(AppsFlyerTest, NoLocalReferenceOutlivesACall) {
   // Inside a small local frame, anything a call forgot to release would stay reachable until the
   // frame is popped; the host's weak references show whether the names and maps were collected.
   ASSERT_EQ(env()->PushLocalFrame(16), 0);
-  HostScript::trackEventObjects(true);
+  HostScript::trackArguments(true);
   for (int i = 0; i < 1000; ++i) {
     AppsFlyerUtils::sendEvent("af_user_status", {{"dr_rank", std::to_string(i)}, {"medal", "1"}, {"medal", "2"}});
   }
-  EXPECT_EQ(HostScript::liveEventObjects(), 0);
+  EXPECT_EQ(HostScript::liveTrackedArguments(), 0);
   env()->PopLocalFrame(nullptr);
   EXPECT_EQ(HostScript::log().count("sendEvent"), 1000u);
 }

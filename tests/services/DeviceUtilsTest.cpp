@@ -116,6 +116,19 @@ TEST_F(DeviceUtilsTest, BannerGoesThroughTheActivityWithTheAdSizeConstants) {
   EXPECT_EQ(width[0].args[1], standin::Arg(std::string("AppActivity")));  // measured with the activity
 }
 
+TEST_F(DeviceUtilsTest, StringsHandedToTheHostAreReleased) {
+  ASSERT_EQ(env()->PushLocalFrame(16), 0);
+  HostScript::trackArguments(true);
+  for (int i = 0; i < 1000; ++i) {
+    NetworkUtils::openMailer("subject " + std::to_string(i), "body");
+    HostActivity::sendScreenshot("/data/hollow.png");
+    HostActivity::initializeBannerAd(HostActivity::BannerSize::Banner, "unit");
+  }
+  EXPECT_EQ(HostScript::liveTrackedArguments(), 0);
+  env()->PopLocalFrame(nullptr);
+  EXPECT_EQ(HostScript::log().count("OpenMailer"), 1000u);
+}
+
 TEST(AppConstantsTest, FixedSettings) {
   for (const char* id : {AppConstants::AdMobAppId, AppConstants::AdMobBannerUnitId,
                          AppConstants::AdMobRewardedVideoUnitId}) {

@@ -22,8 +22,8 @@ public class AppActivity extends Activity {
     private static boolean sharable;
     private static String bannerSize;
     private static boolean bannerShown;
-    private static boolean trackEventObjects;
-    private static final ArrayList<WeakReference<Object>> eventObjects = new ArrayList<>();
+    private static boolean trackArguments;
+    private static final ArrayList<WeakReference<Object>> trackedArguments = new ArrayList<>();
 
     static {
         reset();
@@ -42,8 +42,8 @@ public class AppActivity extends Activity {
         sharable = true;
         bannerSize = null;
         bannerShown = false;
-        trackEventObjects = false;
-        eventObjects.clear();
+        trackArguments = false;
+        trackedArguments.clear();
     }
 
     public static synchronized void setPresent(boolean value) { present = value; }
@@ -59,26 +59,36 @@ public class AppActivity extends Activity {
     /** Size name of the initialised banner ("BANNER", "SMART_BANNER"), or null. */
     public static synchronized String bannerSize() { return bannerSize; }
 
-    /** Keeps weak references to the objects handed to sendEvent, to find native reference leaks. */
-    public static synchronized void setTrackEventObjects(boolean value) {
-        trackEventObjects = value;
-        eventObjects.clear();
+    /**
+     * Keeps weak references to the objects (strings, maps, sizes) handed to the activity's methods, to
+     * find native local references that were never released.
+     */
+    public static synchronized void setTrackArguments(boolean value) {
+        trackArguments = value;
+        trackedArguments.clear();
     }
 
-    /** How many tracked objects survive a full collection. */
-    public static int liveEventObjects() {
+    /** How many tracked arguments survive a full collection. */
+    public static int liveTrackedArguments() {
         System.gc();
         System.runFinalization();
         System.gc();
         synchronized (AppActivity.class) {
             int live = 0;
-            for (WeakReference<Object> ref : eventObjects) live += ref.get() != null ? 1 : 0;
+            for (WeakReference<Object> ref : trackedArguments) live += ref.get() != null ? 1 : 0;
             return live;
         }
     }
 
     private static void enter(String name, Object... args) {
         HostLog.record(name, args);
+        synchronized (AppActivity.class) {
+            if (trackArguments) {
+                for (Object arg : args) {
+                    if (arg instanceof String || arg instanceof Map) trackedArguments.add(new WeakReference<>(arg));
+                }
+            }
+        }
         if (throwing) throw new IllegalStateException("host activity stand-in told to throw in " + name);
     }
 
@@ -126,12 +136,6 @@ public class AppActivity extends Activity {
 
     public void sendEvent(String name, Map<?, ?> parameters) {
         enter("sendEvent", name, parameters);
-        synchronized (AppActivity.class) {
-            if (trackEventObjects) {
-                eventObjects.add(new WeakReference<>(name));
-                eventObjects.add(new WeakReference<>(parameters));
-            }
-        }
     }
 
     public synchronized void InitializeBannerAd(AdSize size, String unitId) {

@@ -174,6 +174,7 @@ void Director::reset() {
   eventDispatcher_->clearDispatchLog();
   renderer_->clear();
   textureCache_->removeAllTextures();
+  textureCache_->setCurrentFrame(0);
   setOpenGLView(nullptr);
   while (pool->size() > 0) pool->clear();
   displayStats_ = false;

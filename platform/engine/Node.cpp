@@ -554,6 +554,10 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
 
 void Node::draw(Renderer*, const Mat4&, uint32_t) {}
 
+void Node::visit() {
+  visit(Director::getInstance()->getRenderer(), parent_ ? parent_->getNodeToWorldTransform() : Mat4(), 0);
+}
+
 void Node::setGLProgram(GLProgram* program) {
   setGLProgramState(program ? GLProgramState::getOrCreateWithGLProgram(program) : nullptr);
 }

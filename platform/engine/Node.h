@@ -199,6 +199,8 @@ class Node : public Ref {
   // Drawing (headless: recording only). visit: children with z < 0, this node, the rest.
   virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
   virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
+  // Visits with the director's renderer and the parent's node-to-world transform (render textures).
+  void visit();
   virtual void setGLProgram(GLProgram* program);
   GLProgram* getGLProgram() const;
   virtual void setGLProgramState(GLProgramState* state);

@@ -18,6 +18,7 @@ class TransitionScene : public Scene {
   // Enters the new scene; the old one gets onExitTransitionDidStart.
   void onEnter() override;
   void onExit() override;
+  using Node::visit;
   void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
   Scene* getInScene() const { return inScene_; }
@@ -48,6 +49,7 @@ class TransitionFade : public TransitionScene {
   static TransitionFade* create(float duration, Scene* scene) { return create(duration, scene, Color3B::BLACK); }
   bool initWithDuration(float duration, Scene* scene, const Color3B& color);
 
+  using Node::visit;
   void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
   const Color3B& getFadeColor() const { return color_; }

@@ -1,7 +1,9 @@
 // glimmer-host: the desktop program that drives the game frame by frame.
 
 #include "host/HostOptions.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/GLView.h"
 #include "platform/java/JavaVm.h"
 
 #include <cstdio>
@@ -32,12 +34,26 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The window stand-in with the requested frame; the app's start-up picks the design resolution.
+  auto* director = engine::Director::getInstance();
+  engine::GLView* view = engine::GLView::createWithFrameSize(
+      "glimmerHollow", engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
+  if (!view) {
+    std::fprintf(stderr, "glimmer-host: bad frame size %dx%d\n", options.frameWidth, options.frameHeight);
+    return 2;
+  }
+  director->setOpenGLView(view);
+
   const int64_t frames = options.frameCount(5.0);
-  double gameTime = 0;
-  for (int64_t i = 0; i < frames; ++i) gameTime += options.dt;
+  const float dt = static_cast<float>(options.dt);
+  int64_t ran = 0;
+  for (; ran < frames && !director->isEnded(); ++ran) director->mainLoop(dt);
   if (options.verbosity > 0) {
-    std::printf("glimmer-host: ran %lld frames (%.2f s of game time) on %s; no scene runs yet\n",
-                static_cast<long long>(frames), gameTime, options.assets.c_str());
+    const bool sceneRan = !director->getSceneSwitches().empty();
+    std::printf("glimmer-host: ran %lld frames (%.2f s of game time) on %s with a %dx%d frame; %s\n",
+                static_cast<long long>(ran), static_cast<double>(ran) * options.dt, options.assets.c_str(),
+                options.frameWidth, options.frameHeight,
+                sceneRan ? "scenes ran" : "no scene runs yet (the application start-up is not built)");
   }
   return 0;
 }

@@ -77,7 +77,9 @@ float Label::measureWidth(const std::string& text, float fontSize) {
 void Label::layout() {
   lines_.clear();
   const float advance = fontSize_ * kAdvancePerSize;
-  const size_t maxChars = dimensions_.width > 0 ? std::max<size_t>(1, static_cast<size_t>(std::floor(dimensions_.width / advance + 1e-4f))) : 0;
+  const size_t maxChars =
+      dimensions_.width > 0 ? std::max<size_t>(1, static_cast<size_t>(std::floor(dimensions_.width / advance + 1e-4f)))
+                            : 0;
   size_t start = 0;
   while (true) {
     const size_t nl = text_.find('\n', start);
@@ -94,7 +96,8 @@ void Label::layout() {
   float widest = 0;
   for (const auto& line : lines_) widest = std::max(widest, measureWidth(line, fontSize_));
   const float width = dimensions_.width > 0 ? dimensions_.width : widest;
-  const float height = dimensions_.height > 0 ? dimensions_.height : static_cast<float>(lines_.size()) * getLineHeight();
+  const float height =
+      dimensions_.height > 0 ? dimensions_.height : static_cast<float>(lines_.size()) * getLineHeight();
   setContentSize(Size(width, height));
   quad_.bl.vertices = {0, 0, 0};
   quad_.br.vertices = {width, 0, 0};

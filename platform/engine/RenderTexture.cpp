@@ -95,8 +95,7 @@ void RenderTexture::end() {
   captures_.push_back(Director::getInstance()->getRenderer()->endCapture());
 }
 
-bool RenderTexture::saveToFile(const std::string& fileName, Image::Format format, bool isRGBA,
-                               SaveCallback callback) {
+bool RenderTexture::saveToFile(const std::string& fileName, Image::Format format, bool isRGBA, SaveCallback callback) {
   if (fileName.empty() || climbsOut(fileName) || format != Image::Format::PNG) return false;
   const std::string fullPath =
       fileName.front() == '/' ? fileName : FileUtils::getInstance()->getWritablePath() + fileName;

@@ -25,8 +25,8 @@ class DrawingTest : public EngineTest {
   std::string writePng(const std::string& name, int w, int h) {
     const auto bytes = RenderTexture::encodeBlankPng(w, h, true);
     const std::string path = dir_.path() + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
   const std::vector<RenderRecord>& records() const { return director()->getRenderer()->getLastFrameRecords(); }
@@ -138,9 +138,9 @@ TEST_F(DrawingTest, LabelMetricsAreDeterministic) {
       {"Hello", 20, Size::ZERO, Size(60, 24), 1},
       {"", 20, Size::ZERO, Size(0, 0), 0},
       {"ab\ncdef", 10, Size::ZERO, Size(24, 24), 2},
-      {"日本語", 30, Size::ZERO, Size(54, 36), 1},  // code points, not bytes
-      {"one two three", 10, Size(48, 0), Size(48, 24), 2},   // 8 per line: "one two" | "three"
-      {"abcdefghij", 10, Size(30, 0), Size(30, 24), 2},       // 5 per line, split inside the word
+      {"日本語", 30, Size::ZERO, Size(54, 36), 1},          // code points, not bytes
+      {"one two three", 10, Size(48, 0), Size(48, 24), 2},  // 8 per line: "one two" | "three"
+      {"abcdefghij", 10, Size(30, 0), Size(30, 24), 2},     // 5 per line, split inside the word
       {"fixed", 10, Size(200, 100), Size(200, 100), 1},
   };
   for (const Row& row : rows) {
@@ -269,11 +269,11 @@ TEST_F(DrawingTest, RenderTextureCapturesAndSavesAfterTheFrame) {
   EXPECT_EQ(target->getCaptures()[0].commands.size(), 2u);
 
   std::string savedPath;
-  EXPECT_TRUE(target->saveToFile("hollow.png", Image::Format::PNG, true,
-                                 [&](RenderTexture* rt, const std::string& path) {
-                                   EXPECT_EQ(rt, target);
-                                   savedPath = path;
-                                 }));
+  EXPECT_TRUE(
+      target->saveToFile("hollow.png", Image::Format::PNG, true, [&](RenderTexture* rt, const std::string& path) {
+        EXPECT_EQ(rt, target);
+        savedPath = path;
+      }));
   EXPECT_EQ(target->getReferenceCount(), 2u);  // the pool and the pending save
   EXPECT_TRUE(savedPath.empty());
   EXPECT_FALSE(target->saveToFile("../outside.png", Image::Format::PNG, true, nullptr));

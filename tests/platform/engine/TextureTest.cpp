@@ -48,8 +48,8 @@ class TextureTest : public EngineTest {
  protected:
   std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = dir_.path() + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
   TextureCache* cache() const { return director()->getTextureCache(); }
@@ -162,7 +162,8 @@ TEST_F(TextureTest, AsyncLoadsCompleteOnALaterFrame) {
     done.emplace_back(director()->getTotalFrames(), t);
     anchor->release();
   });
-  cache()->addImageAsync(dir_.path() + "missing.png", [&](Texture2D* t) { done.emplace_back(director()->getTotalFrames(), t); });
+  cache()->addImageAsync(dir_.path() + "missing.png",
+                         [&](Texture2D* t) { done.emplace_back(director()->getTotalFrames(), t); });
   EXPECT_TRUE(done.empty());
   EXPECT_EQ(cache()->getPendingAsyncCount(), 2u);
   frames(1);
@@ -175,8 +176,11 @@ TEST_F(TextureTest, AsyncLoadsCompleteOnALaterFrame) {
   Scene* scene = Scene::create();
   runScene(scene);
   done.clear();
-  scene->scheduleOnce([&](float) { cache()->addImageAsync(png, [&](Texture2D* t) { done.emplace_back(director()->getTotalFrames(), t); }); },
-                      0, "request");
+  scene->scheduleOnce(
+      [&](float) {
+        cache()->addImageAsync(png, [&](Texture2D* t) { done.emplace_back(director()->getTotalFrames(), t); });
+      },
+      0, "request");
   frames(1);
   EXPECT_TRUE(done.empty());
   frames(1);

@@ -103,6 +103,11 @@ void HostScript::setRewardedScript(const RewardedScript& s) {
              {s.loadPolls, s.loadSucceeds, s.loadErrorCode, s.showPolls, s.showSucceeds, s.showErrorCode, s.rewarded});
 }
 
+int HostScript::liveRewardedVideoAds() {
+  const auto v = callStatic(kRewardedVideoAdClass, "liveInstances", "()I");
+  return v ? v->i : -1;
+}
+
 void HostScript::trackArguments(bool track) { setOnActivity("setTrackArguments", "(Z)V", track); }
 
 int HostScript::liveTrackedArguments() {

@@ -66,6 +66,8 @@ class HostScript {
   // Pixel size of "BANNER" or "SMART_BANNER"; false for another name or without a JVM.
   static bool setAdPixelSize(const std::string& sizeName, int32_t width, int32_t height);
   static void setRewardedScript(const RewardedScript& script);
+  // Rewarded-video objects made since reset() that survive a full collection (-1 without a JVM).
+  static int liveRewardedVideoAds();
 
   // Leak probe: weak references to every string and map handed to the activity's methods while
   // tracking; a native caller that forgot a local reference keeps them alive until its frame ends.

@@ -70,14 +70,7 @@ public class AppActivity extends Activity {
 
     /** How many tracked arguments survive a full collection. */
     public static int liveTrackedArguments() {
-        System.gc();
-        System.runFinalization();
-        System.gc();
-        synchronized (AppActivity.class) {
-            int live = 0;
-            for (WeakReference<Object> ref : trackedArguments) live += ref.get() != null ? 1 : 0;
-            return live;
-        }
+        return LeakProbe.liveAfterCollection(trackedArguments, AppActivity.class);
     }
 
     private static void enter(String name, Object... args) {

@@ -1,6 +1,8 @@
 package org.glimmerhollow.host;
 
 import android.app.Activity;
+import java.lang.ref.WeakReference;
+import java.util.ArrayList;
 
 /**
  * The in-house rewarded-video stand-in. A load answers isLoading() true for the scripted number of
@@ -17,13 +19,21 @@ public class RewardedVideoAd {
     private static long showErrorCode;
     private static boolean rewardedScript;
     private static int made;
+    private static final ArrayList<WeakReference<RewardedVideoAd>> instances = new ArrayList<>();
 
     static {
         resetScript();
     }
 
+    /** Default script (load and show after one poll, rewarded); forgets the instances made so far. */
     public static synchronized void resetScript() {
         script(1, true, 0, 1, true, 0, true);
+        instances.clear();
+    }
+
+    /** How many instances made since resetScript survive a full collection. */
+    public static int liveInstances() {
+        return LeakProbe.liveAfterCollection(instances, RewardedVideoAd.class);
     }
 
     public static synchronized void script(int loadPollCount, boolean loadOk, long loadCode, int showPollCount,
@@ -51,6 +61,7 @@ public class RewardedVideoAd {
     public RewardedVideoAd() {
         synchronized (RewardedVideoAd.class) {
             serial = ++made;
+            instances.add(new WeakReference<>(this));
         }
         HostLog.record("RewardedVideoAd.new", serial);
     }

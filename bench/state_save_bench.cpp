@@ -49,6 +49,29 @@ void BM_SaveLateGame(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(scenario.image.size());
 }
 
+// The image alone (observers, pack, header), without the file.
+void BM_SerializeLateGame(benchmark::State& state) {
+  LateGame& scenario = lateGame();
+  GameState* game = GameState::getInstance();
+  for (auto _ : state) {
+    std::unique_ptr<uint8_t[]> image;
+    size_t size = 0;
+    if (game->serialize(image, size) != 0) state.SkipWithError("serialize failed");
+    benchmark::DoNotOptimize(image.get());
+  }
+  state.counters["bytes"] = static_cast<double>(scenario.image.size());
+}
+
+// The image alone (check and unpack), without the file.
+void BM_DeserializeLateGame(benchmark::State& state) {
+  LateGame& scenario = lateGame();
+  GameState* game = GameState::getInstance();
+  for (auto _ : state) {
+    if (game->deserialize(scenario.image.data(), scenario.image.size(), {}) != 0) state.SkipWithError("load failed");
+  }
+  state.counters["bytes"] = static_cast<double>(scenario.image.size());
+}
+
 void BM_LoadLateGame(benchmark::State& state) {
   LateGame& scenario = lateGame();
   StateFileManager* files = StateFileManager::getInstance();
@@ -74,6 +97,8 @@ void BM_CopyAndHashFloor(benchmark::State& state) {
 
 BENCHMARK(BM_SaveLateGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadLateGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SerializeLateGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeserializeLateGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyAndHashFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -114,10 +114,12 @@ bool GameState::buySurveyArea(uint32_t areaId) {
     area->flags |= SurveyAreaState::New;
   }
   drPoint -= price;
-  StateReporter::get().sendAttributionEvent("dr_point",
-                                            {{"points_received", price == 0 ? "0" : "-" + std::to_string(price)},
-                                             {"chousachi", std::to_string(areaId)},
-                                             {"current_points", std::to_string(drPoint)}});
+  // "-" and the price; "0" for a free area.
+  std::string received = price == 0 ? "" : "-";
+  received += std::to_string(price);
+  StateReporter::get().sendAttributionEvent("dr_point", {{"points_received", received},
+                                                         {"chousachi", std::to_string(areaId)},
+                                                         {"current_points", std::to_string(drPoint)}});
   return true;
 }
 

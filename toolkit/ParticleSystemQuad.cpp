@@ -104,14 +104,7 @@ void ParticleSystemQuad::setTotalParticles(int totalParticles) {
   if (totalParticles > allocatedParticles_) {
     // Everything is made anew before anything is given up, so a failure leaves the emitter as it was.
     ParticleData grown;
-    if (!grown.init(totalParticles)) return;
-    std::unique_ptr<engine::V3F_C4B_T2F_Quad[]> oldQuads = std::move(quads_);
-    std::unique_ptr<uint16_t[]> oldIndices = std::move(indices_);
-    if (!allocateQuads(totalParticles)) {
-      quads_ = std::move(oldQuads);
-      indices_ = std::move(oldIndices);
-      return;
-    }
+    if (!grown.init(totalParticles) || !allocateQuads(totalParticles)) return;
     grown.copyParticlesFrom(particleData_, particleCount_);
     particleData_.swap(grown);
     allocatedParticles_ = totalParticles;

@@ -54,6 +54,8 @@ class ParticleSystemQuad : public ParticleSystem {
   ~ParticleSystemQuad() override = default;
 
  private:
+  // Replaces the quad and index arrays with cleared ones for `count` quads; false, changing nothing,
+  // when an allocation fails.
   bool allocateQuads(int count);
   void initIndices(int count);
 

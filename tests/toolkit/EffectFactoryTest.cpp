@@ -291,6 +291,9 @@ TEST_F(EffectFactoryTest, InvalidBuffersGiveNoEmitter) {
   EXPECT_EQ(fromBytes(std::vector<uint8_t>(64, 0xFF)), nullptr);
   EXPECT_EQ(fromBytes(std::vector<uint8_t>{}), nullptr);
   EXPECT_EQ(EffectFactory::createParticleFromData(nullptr, 0, "", EffectFactory::FREE, false), nullptr);
+  Fields negative;
+  negative.total = -1;
+  EXPECT_EQ(fromBytes(buildEffect(negative)), nullptr);
 }
 
 }  // namespace

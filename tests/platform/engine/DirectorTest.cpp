@@ -97,6 +97,39 @@ TEST_F(DirectorTest, FadeEntersTheNewSceneAtTheStartAndHandsOverAtTheEnd) {
   EXPECT_EQ(switches[2].frame - switches[1].frame, 12u);
 }
 
+// Registers for after-set-next-scene bound to itself on entry, as the game's scene base does.
+class HookedScene : public Scene {
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::string name;
+  void onEnter() override {
+    Scene::onEnter();
+    auto* listener = EventListenerCustom::create(Director::EVENT_AFTER_SET_NEXT_SCENE, [this](EventCustom* e) {
+      if (e->getCurrentTarget() != this) return;
+      const bool running = Director::getInstance()->getRunningScene() == this;
+      log->push_back(name + ":transitionFinished" + (running ? "" : "(not running)"));
+    });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  }
+};
+
+TEST_F(DirectorTest, ASceneHookedOnAfterSetNextSceneHearsOnlyItsOwnArrival) {
+  auto& log = probeLog;
+  auto* a = createAutoreleased<HookedScene>();
+  a->log = &log;
+  a->name = "A";
+  runScene(a);
+  EXPECT_EQ(log, (std::vector<std::string>{"A:transitionFinished"}));
+  auto* b = createAutoreleased<HookedScene>();
+  b->log = &log;
+  b->name = "B";
+  director()->replaceScene(TransitionFade::create(0.2f, b, Color3B::BLACK));
+  frames(12);
+  EXPECT_EQ(log.size(), 1u);  // nothing during the fade
+  frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"A:transitionFinished", "B:transitionFinished"}));
+}
+
 TEST_F(DirectorTest, EventsDuringAFadeAreDroppedNotQueued) {
   Scene* a = Scene::create();
   runScene(a);

@@ -235,6 +235,20 @@ TEST_F(DispatchTest, KeyboardAndCustomEventsFollowTheSameOrderAndStop) {
   EXPECT_EQ(received, -1);
 }
 
+TEST_F(DispatchTest, AClonedListenerKeepsHandlersAndSwallowingButNotClaims) {
+  Node* n = child(scene_, 0);
+  auto* original = listen(n, "n", true, true);
+  view()->touchBegan(0, Vec2(1, 1));
+  EventListenerTouchOneByOne* copy = original->clone();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->isSwallowTouches());
+  EXPECT_TRUE(copy->getClaimedTouches().empty());
+  EXPECT_FALSE(copy->isRegistered());
+  Touch touch;
+  EXPECT_TRUE(copy->onTouchBegan(&touch, nullptr));
+  view()->touchEnded(0, Vec2(1, 1));
+}
+
 TEST_F(DispatchTest, ListenersGoWithTheirNode) {
   Node* n = child(scene_, 0);
   listen(n, "n", true, false);

@@ -114,8 +114,8 @@ bool AnimationSpriteNode::initWithAnimData(const SharedBytes& data, const std::s
     parentIds_.push_back(parentId);
   }
 
-  const bool selected = animation.empty() ? player_->setAnimation(0, records_)
-                                          : player_->setAnimation(animation, records_, false);
+  const bool selected =
+      animation.empty() ? player_->setAnimation(0, records_) : player_->setAnimation(animation, records_, false);
   if (selected) updateNodes();
   hasEndlessEmitter_ = endless;
   if (endless) warmUpEffectNodes(kWarmUpStep, kWarmUpSteps);
@@ -132,8 +132,8 @@ engine::Node* AnimationSpriteNode::makeSceneNode(int id, AnimationNodeKind kind,
       SharedBytes data = AnimationFile::load(path);
       auto* instance = data ? create(data, directory_, "normal") : nullptr;
       if (!instance) {
-        std::fprintf(stderr, "AnimationSpriteNode: nested animation \"%s\" of node %d cannot be made\n",
-                     path.c_str(), id);
+        std::fprintf(stderr, "AnimationSpriteNode: nested animation \"%s\" of node %d cannot be made\n", path.c_str(),
+                     id);
         return nullptr;
       }
       if (instance->player_->setAnimation(param.animationName, instance->records_, false)) instance->updateNodes();
@@ -144,7 +144,8 @@ engine::Node* AnimationSpriteNode::makeSceneNode(int id, AnimationNodeKind kind,
       if (!effect) return nullptr;
       const std::string path = AnimationFile::emitterPath(directory_, player_->getString(effect->file()));
       auto* emitter = EffectFactory::createParticleFromFile(
-          path, static_cast<EffectFactory::EffectPositionType>(EffectFactory::get_position_type(effect->position_type())),
+          path,
+          static_cast<EffectFactory::EffectPositionType>(EffectFactory::get_position_type(effect->position_type())),
           true);
       if (!emitter) {
         std::fprintf(stderr, "AnimationSpriteNode: particle file \"%s\" of node %d cannot be made\n", path.c_str(), id);
@@ -253,11 +254,11 @@ engine::Node* AnimationSpriteNode::getNode(int id) const {
   return id >= 0 && id < getNumberOfNodes() ? nodes_[id] : nullptr;
 }
 
-int AnimationSpriteNode::getParentId(int id) const {
-  return id >= 0 && id < getNumberOfNodes() ? parentIds_[id] : -1;
-}
+int AnimationSpriteNode::getParentId(int id) const { return id >= 0 && id < getNumberOfNodes() ? parentIds_[id] : -1; }
 
-std::string AnimationSpriteNode::getNodeName(int id) const { return player_ ? player_->getNodeName(id) : std::string(); }
+std::string AnimationSpriteNode::getNodeName(int id) const {
+  return player_ ? player_->getNodeName(id) : std::string();
+}
 
 engine::Rect AnimationSpriteNode::getRelativeRect() const {
   if (!player_) return engine::Rect();
@@ -453,5 +454,6 @@ void AnimationSpriteNode::startEvent(engine::Node* node, const SpriteParam& reco
       if (auto* playable = dynamic_cast<engine::Playable*>(effect)) playable->start();
     }
   }
-  if (record.eventSoundHash != qfglib::kNameHashNone) qfglib::SoundManager::getInstance()->playSe(record.eventSoundHash);
+  if (record.eventSoundHash != qfglib::kNameHashNone)
+    qfglib::SoundManager::getInstance()->playSe(record.eventSoundHash);
 }

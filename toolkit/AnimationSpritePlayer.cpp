@@ -150,8 +150,8 @@ inline AnimationSpritePlayer::InterpolatedParams segmentWeights(const QFGLib::In
 // The weights at `frame` of the segment a track view holds; a missing key selects the other.
 template <typename TrackView>
 AnimationSpritePlayer::InterpolatedParams currentWeights(const TrackView& view, float frame) {
-  if (view.param == nullptr) return {1, 0, 0};
-  return segmentWeights(*view.param, view.k0, view.k1, frame);
+  if (!view.segment) return {1, 0, 0};
+  return segmentWeights(view.interpolation, view.k0, view.k1, frame);
 }
 
 }  // namespace
@@ -554,7 +554,8 @@ void AnimationSpritePlayer::refreshSegment(TrackView& view, float frame) {
   int earlier = view.found.earlier;
   int later = view.found.later;
   const bool segment = earlier >= 0 && later >= 0;
-  view.param = segment ? view.interpolations->Get(earlier) : nullptr;
+  view.segment = segment;
+  if (segment) view.interpolation = *view.interpolations->Get(earlier);
   substituteMissingKey(earlier, later);
   view.k0 = view.keys->Get(earlier);
   view.k1 = view.keys->Get(later);

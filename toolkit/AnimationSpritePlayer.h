@@ -135,29 +135,33 @@ class AnimationSpritePlayer {
   enum class TrackAction : uint8_t { Ignore, Number, Toggle, Color, Vertex, Trigger, Event };
 
   // A track's vectors, found once per selection so that a frame reads only keys and values.
-  struct TrackView {
+  // The first cache line holds what a number track reads each frame while its segment holds.
+  struct alignas(64) TrackView {
+    // The frames [rangeStart, rangeEnd) for which `found` holds (empty when the keys are not
+    // ascending), the found keys' frames and values (a missing key's are the other key's) and the
+    // earlier key's interpolation when both keys exist.
+    float rangeStart = 0, rangeEnd = -1;
+    float v0 = 0, v1 = 0;
+    int k0 = 0, k1 = 0;
+    QFGLib::InterpolationParam interpolation;
+    bool segment = false;
+    // Where a number track stores its value: a float of the record (or, when null, the cell or z)
+    // and the dirty bit it sets.
+    bool negate = false;
+    TrackAction action = TrackAction::Ignore;
+    QFGLib::AttributeValue type = QFGLib::AttributeValue::NONE;
+    float SpriteParam::*field = nullptr;
+    uint32_t bit = 0;
+    uint16_t kind = 0;
+
+    uint16_t initial = 0;
+    KeyFrameIndexes found;
     const QFGLib::Attribute* track = nullptr;
     const flatbuffers::Vector<uint16_t>* keys = nullptr;
     const flatbuffers::Vector<const QFGLib::InterpolationParam*>* interpolations = nullptr;
     const void* values = nullptr;  // the value table's vector, of the value type's element
     uint32_t keyCount = 0;
-    uint16_t kind = 0;
-    uint16_t initial = 0;
-    QFGLib::AttributeValue type = QFGLib::AttributeValue::NONE;
-    TrackAction action = TrackAction::Ignore;
     bool ascending = false;  // keys ascending: the keys found last hold for a range of frames
-    // The keys found last, the frames [rangeStart, rangeEnd) they hold for (empty when the keys
-    // are not ascending) and, for number tracks, what the segment needs.
-    KeyFrameIndexes found;
-    float rangeStart = 0, rangeEnd = -1;
-    const QFGLib::InterpolationParam* param = nullptr;  // the earlier key's, when both keys exist
-    int k0 = 0, k1 = 0;
-    float v0 = 0, v1 = 0;  // a missing key's value is the other key's
-    // Where a number track stores its value: a float of the record (or, when null, the cell or z)
-    // and the dirty bit it sets.
-    float SpriteParam::*field = nullptr;
-    bool negate = false;
-    uint32_t bit = 0;
   };
 
   // A part's per-frame base values and its tracks in tracks_.

@@ -454,6 +454,5 @@ void AnimationSpriteNode::startEvent(engine::Node* node, const SpriteParam& reco
       if (auto* playable = dynamic_cast<engine::Playable*>(effect)) playable->start();
     }
   }
-  if (record.eventSoundHash != qfglib::kNameHashNone)
-    qfglib::SoundManager::getInstance()->playSe(record.eventSoundHash);
+  if (record.eventSoundHash != qfglib::kNameHashNone) qfglib::SoundManager::getInstance().playSe(record.eventSoundHash);
 }

@@ -44,7 +44,7 @@ function(glimmer_test name)
   add_dependencies(${name} glimmer_pack)
   set(props TIMEOUT 300)
   if(ARG_ENVIRONMENT)
-    # Several variables: separate them with "\\;" in the caller.
+    # One variable only: test discovery does not carry a list through.
     list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
   gtest_discover_tests(${name}

@@ -5,6 +5,7 @@
 #include "toolkit/CopyTransformComponent.h"
 #include "toolkit/PermanentTextures.h"
 #include "toolkit/ShaderUtils.h"
+#include "toolkit/StableClippingNode.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,45 @@ TEST_F(CopyTransformTest, TargetSitsOverAScaledMovedRotatedOwnerOnScreen) {
   const Vec2 b = target->convertToWorldSpace(Vec2());
   EXPECT_NEAR(a.x, b.x, 1e-3f);
   EXPECT_NEAR(a.y, b.y, 1e-3f);
+}
+
+class StableClippingNodeTest : public SceneTest {};
+
+TEST_F(StableClippingNodeTest, ClipsTheSameScreenRectangleWhateverItsParentDoes) {
+  auto* parent = engine::Node::create();
+  scene()->addChild(parent);
+  auto* clip = StableClippingNode::create();
+  ASSERT_NE(clip, nullptr);
+  EXPECT_TRUE(clip->isClippingEnabled());
+  clip->setClippingRegion(engine::Rect(10, 20, 100, 50));
+  parent->addChild(clip);
+  auto* child = engine::Node::create();
+  child->setPosition(10, 10);
+  clip->addChild(child);
+  EXPECT_EQ(engine::Director::getInstance()->getScheduler()->getUpdatePriority(clip, -1),
+            StableClippingNode::kUpdatePriority);
+
+  const struct {
+    Vec2 position;
+    float scale;
+    float rotation;
+  } parentStates[] = {{{0, 0}, 1, 0}, {{120, -40}, 2, 0}, {{-30, 75}, 0.5f, 30}};
+  for (const auto& state : parentStates) {
+    parent->setPosition(state.position);
+    parent->setScale(state.scale);
+    parent->setRotation(state.rotation);
+    frames(1);
+    const Vec2 onScreen = child->convertToWorldSpace(Vec2());
+    EXPECT_NEAR(onScreen.x, 10, 1e-3f) << state.scale;
+    EXPECT_NEAR(onScreen.y, 10, 1e-3f) << state.scale;
+    const engine::Rect drawn = clip->getScreenClippingRegion();
+    EXPECT_NEAR(drawn.origin.x, 10, 1e-3f);
+    EXPECT_NEAR(drawn.origin.y, 20, 1e-3f);
+    EXPECT_NEAR(drawn.size.width, 100, 1e-3f);
+    EXPECT_NEAR(drawn.size.height, 50, 1e-3f);
+  }
+  clip->removeFromParent();
+  EXPECT_FALSE(engine::Director::getInstance()->getScheduler()->isUpdateScheduled(clip));
 }
 
 class ShaderUtilsTest : public SceneTest {};

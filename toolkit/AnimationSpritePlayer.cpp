@@ -95,10 +95,16 @@ auto blendTable(const Table* table, int earlier, int later, float ratio, Blend b
   return blend(*values->Get(earlier), *values->Get(later), ratio);
 }
 
-// t between two keys, the key difference taken as a signed integer.
-float segmentPosition(int k0, int k1, float frame) {
-  return (frame - static_cast<float>(k0)) / static_cast<float>(k1 - k0);
+// Key frames of a segment as the weights use them: the span is the signed integer difference.
+struct SegmentKeys {
+  float k0, k1, span;
+};
+
+SegmentKeys segmentKeys(int k0, int k1) {
+  return {static_cast<float>(k0), static_cast<float>(k1), static_cast<float>(k1 - k0)};
 }
+
+float segmentPosition(const SegmentKeys& keys, float frame) { return (frame - keys.k0) / keys.span; }
 
 [[gnu::noinline]] AnimationSpritePlayer::InterpolatedParams bezierWeights(float k0, float k1,
                                                                           const QFGLib::InterpolationParam& param,
@@ -129,19 +135,19 @@ AnimationSpritePlayer::InterpolatedParams hermiteWeights(float t, const QFGLib::
 }
 
 // The weights of the segment from key k0 to key k1, by the earlier key's interpolation kind.
-inline AnimationSpritePlayer::InterpolatedParams segmentWeights(const QFGLib::InterpolationParam& param, int k0, int k1,
-                                                                float frame) {
+inline AnimationSpritePlayer::InterpolatedParams segmentWeights(const QFGLib::InterpolationParam& param,
+                                                                const SegmentKeys& keys, float frame) {
   switch (static_cast<InterpolationKind>(param.interpolation())) {
     case InterpolationKind::Step:
       return {1, 0, 0};
     case InterpolationKind::Linear: {
-      const float t = segmentPosition(k0, k1, frame);
+      const float t = segmentPosition(keys, frame);
       return {1 - t, t, 0};
     }
     case InterpolationKind::Hermite:
-      return hermiteWeights(segmentPosition(k0, k1, frame), param);
+      return hermiteWeights(segmentPosition(keys, frame), param);
     case InterpolationKind::Bezier:
-      return bezierWeights(static_cast<float>(k0), static_cast<float>(k1), param, frame);
+      return bezierWeights(keys.k0, keys.k1, param, frame);
     default:
       return {0, 0, 0};
   }
@@ -151,7 +157,7 @@ inline AnimationSpritePlayer::InterpolatedParams segmentWeights(const QFGLib::In
 template <typename TrackView>
 AnimationSpritePlayer::InterpolatedParams currentWeights(const TrackView& view, float frame) {
   if (!view.segment) return {1, 0, 0};
-  return segmentWeights(view.interpolation, view.k0, view.k1, frame);
+  return segmentWeights(view.interpolation, {view.k0, view.k1, view.span}, frame);
 }
 
 }  // namespace
@@ -264,6 +270,15 @@ bool AnimationSpritePlayer::updateForce(SpriteParams& params, float dt) {
   return true;
 }
 
+// Inline: the per-frame path of nearly every track.
+inline float AnimationSpritePlayer::numberValue(TrackView& view, float frame) {
+  if (!(view.rangeStart <= frame && frame < view.rangeEnd)) refreshSegment(view, frame);
+  const auto w = currentWeights(view, frame);
+  // Integer tracks are computed in float and truncated toward zero.
+  const float value = w.a + w.w0 * view.v0 + w.w1 * view.v1;
+  return view.type == AttributeValue::FloatValues ? value : std::trunc(value);
+}
+
 void AnimationSpritePlayer::evaluate(SpriteParams& params) {
   const auto* sheets = textures();
   const size_t count = std::min(partViews_.size(), params.size());
@@ -361,7 +376,7 @@ void AnimationSpritePlayer::setNumberTarget(TrackView& view) {
     if (static_cast<uint16_t>(target.kind) != view.kind) continue;
     view.field = target.field;
     view.bit = target.bit;
-    view.negate = target.kind == AttributeKind::Rotation;  // rotation tracks are stored negated
+    view.sign = target.kind == AttributeKind::Rotation ? -1.0f : 1.0f;  // rotation tracks are stored negated
   }
 }
 
@@ -528,18 +543,10 @@ void AnimationSpritePlayer::applyTrack(int nodeId, SpriteParam& record, TrackVie
   storeNumber(record, view, numberValue(view, frame), textures);
 }
 
-float AnimationSpritePlayer::numberValue(TrackView& view, float frame) {
-  refreshSegment(view, frame);
-  const auto w = currentWeights(view, frame);
-  // Integer tracks are computed in float and truncated toward zero.
-  const float value = w.a + w.w0 * view.v0 + w.w1 * view.v1;
-  return view.type == AttributeValue::FloatValues ? value : std::trunc(value);
-}
-
 void AnimationSpritePlayer::storeNumber(SpriteParam& record, const TrackView& view, float value,
                                         const QFGLib::TextureData* textures) const {
   if (view.field != nullptr) {
-    record.*view.field = view.negate ? -value : value;
+    record.*view.field = view.sign * value;
   } else if (view.kind == static_cast<uint16_t>(AttributeKind::Cell)) {
     resolveCell(record, truncateTo(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()),
                 textures);
@@ -557,8 +564,10 @@ void AnimationSpritePlayer::refreshSegment(TrackView& view, float frame) {
   view.segment = segment;
   if (segment) view.interpolation = *view.interpolations->Get(earlier);
   substituteMissingKey(earlier, later);
-  view.k0 = view.keys->Get(earlier);
-  view.k1 = view.keys->Get(later);
+  const auto keys = segmentKeys(view.keys->Get(earlier), view.keys->Get(later));
+  view.k0 = keys.k0;
+  view.k1 = keys.k1;
+  view.span = keys.span;
   switch (view.type) {
     case AttributeValue::FloatValues:
       view.v0 = static_cast<const flatbuffers::Vector<float>*>(view.values)->Get(earlier);
@@ -595,14 +604,14 @@ AnimationSpritePlayer::InterpolatedParams AnimationSpritePlayer::GetValueFromKey
   const auto* keys = track.keys();
   const auto* params = track.interpolations();
   if (!inRange(keys, earlier) || !inRange(keys, later) || !inRange(params, earlier)) return {};
-  return segmentWeights(*params->Get(earlier), keys->Get(earlier), keys->Get(later), frame);
+  return segmentWeights(*params->Get(earlier), segmentKeys(keys->Get(earlier), keys->Get(later)), frame);
 }
 
 AnimationSpritePlayer::InterpolatedParams AnimationSpritePlayer::GetHermiteValue(
     const QFGLib::Attribute& track, int earlier, int later, const QFGLib::InterpolationParam& param, float frame) {
   const auto* keys = track.keys();
   if (!inRange(keys, earlier) || !inRange(keys, later)) return {};
-  return hermiteWeights(segmentPosition(keys->Get(earlier), keys->Get(later), frame), param);
+  return hermiteWeights(segmentPosition(segmentKeys(keys->Get(earlier), keys->Get(later)), frame), param);
 }
 
 AnimationSpritePlayer::InterpolatedParams AnimationSpritePlayer::GetBezierValue(const QFGLib::Attribute& track,

@@ -142,15 +142,15 @@ class AnimationSpritePlayer {
     // earlier key's interpolation when both keys exist.
     float rangeStart = 0, rangeEnd = -1;
     float v0 = 0, v1 = 0;
-    int k0 = 0, k1 = 0;
+    float k0 = 0, k1 = 0, span = 0;  // the segment's key frames and their difference
     QFGLib::InterpolationParam interpolation;
     bool segment = false;
     // Where a number track stores its value: a float of the record (or, when null, the cell or z)
     // and the dirty bit it sets.
-    bool negate = false;
     TrackAction action = TrackAction::Ignore;
     QFGLib::AttributeValue type = QFGLib::AttributeValue::NONE;
     float SpriteParam::*field = nullptr;
+    float sign = 1;  // -1 for rotation, whose tracks are stored negated
     uint32_t bit = 0;
     uint16_t kind = 0;
 

@@ -7,6 +7,7 @@
 #include "data/GameState.h"
 #include "data/GameStateHeader.h"
 #include "data/MsgpackFields.h"
+#include "data/MsgpackScan.h"
 
 namespace {
 
@@ -373,12 +374,15 @@ uint32_t GameState::deserialize(const uint8_t* image, size_t size, const std::se
   const size_t length = size - GameStateHeader::Size;
   const msgpack::unpack_limit limit(length, length / 2, length, length, length, kMaximumDepth);
 
+  // Objects that can never complete are cut off before the unpacker sees their headers.
+  const size_t readable = msgscan::completePrefixLength(image + GameStateHeader::Size, length, limit);
+
   bool blockFailed = false;
   try {
     msgpack::unpacker unpacker(nullptr, nullptr, kUnpackerBuffer, limit);
-    unpacker.reserve_buffer(length);
-    if (length != 0) std::memcpy(unpacker.buffer(), image + GameStateHeader::Size, length);
-    unpacker.buffer_consumed(length);
+    unpacker.reserve_buffer(readable);
+    if (readable != 0) std::memcpy(unpacker.buffer(), image + GameStateHeader::Size, readable);
+    unpacker.buffer_consumed(readable);
 
     msgpack::object_handle body;
     if (!unpacker.next(body)) return NoBody;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <unistd.h>
+
 #include "data/GameState.h"
 #include "data/GameStateHeader.h"
 #include "platform/engine/FileUtils.h"
@@ -33,9 +35,17 @@ uint32_t StateFileManager::saveState() {
   const uint32_t result = GameState::getInstance()->serialize(image, size);
   if (result != GameState::Success) return result;
 
-  File file(std::fopen(path.c_str(), "wb"));
+  // The file is rewritten in place and then cut to the image's size: truncating it to nothing first
+  // makes the filesystem free and reallocate every block, which costs milliseconds per save. A write cut
+  // off either way leaves a file that fails its header or digest check, and the other file keeps the
+  // previous image.
+  File file(std::fopen(path.c_str(), "r+b"));
+  if (!file) file.reset(std::fopen(path.c_str(), "wb"));
   if (!file) return OpenFailed;
-  if (std::fwrite(image.get(), 1, size, file.get()) != size) return WriteFailed;
+  if (std::fwrite(image.get(), 1, size, file.get()) != size || std::fflush(file.get()) != 0 ||
+      ftruncate(fileno(file.get()), static_cast<off_t>(size)) != 0) {
+    return WriteFailed;
+  }
   if (std::fclose(file.release()) != 0) return CloseFailed;
   setStateFileIndexToNext();
   return Success;

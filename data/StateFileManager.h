@@ -23,7 +23,8 @@ class StateFileManager {
 
   static StateFileManager* getInstance();
 
-  // Serialises the game state and writes it to the current file; 0, or 1/12 (serialise), 13, 14, 15.
+  // Serialises the game state and writes it to the current file (rewritten in place, then cut to the
+  // image's size); 0, or 1/12 (serialise), 13 (open), 14 (write, flush or cut), 15 (close).
   // On a failure the index stays, so the next save retries the same file.
   uint32_t saveState();
   // Loads the newest loadable file and points the next save at the other one; 0 or 16.

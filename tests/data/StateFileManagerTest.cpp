@@ -103,6 +103,18 @@ TEST_F(StateFilesTest, AFileWithABadHeaderCrcIsNeverReadWhole) {
   EXPECT_EQ(files().loadState("ghsb.bin"), 5u);
 }
 
+TEST_F(StateFilesTest, AShorterImageReplacesALongerFileWhole) {
+  stateimages::buildLateGame(state());
+  ASSERT_EQ(files().saveState(), 0u);
+  const size_t longer = read("ghsa.bin").size();
+  state().initialize();
+  files().stateFileIndex = 0;
+  ASSERT_EQ(files().saveState(), 0u);
+  const Bytes shorter = read("ghsa.bin");
+  EXPECT_LT(shorter.size(), longer);
+  EXPECT_EQ(integrityReason(checkStateImageIntegrity(shorter.data(), shorter.size())), 0u);
+}
+
 TEST_F(StateFilesTest, AFailedWriteKeepsTheTargetForTheNextSave) {
   std::filesystem::create_directory(path("ghsa.bin"));
   EXPECT_EQ(files().saveState(), 13u);

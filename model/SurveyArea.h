@@ -92,7 +92,8 @@ class SurveyArea : public GameState::IObserver, public std::enable_shared_from_t
 
   // ---- structure and loading
   void loadSurveyArea(uint32_t areaId);
-  // Keeps the node (retained) and registers the touch listener on it; once, before the first load.
+  // Keeps the node (retained) and registers a touch listener on it; called once per area node, before
+  // the first load.
   void setSurveyAreaNode(ISurveyAreaNode* node);
   void addObserver(std::weak_ptr<IObserver> observer) { observers_.push_back(std::move(observer)); }
   void setCurrentLevelParam();
@@ -236,7 +237,6 @@ class SurveyArea : public GameState::IObserver, public std::enable_shared_from_t
   std::vector<std::weak_ptr<IObserver>> observers_;         // 29
   const GameData::SurveyAreaParam::LevelEntry* levelTable_ = nullptr;  // 30
   int64_t lastUpdate_ = 0;                                  // 31
-  bool touchListenerInstalled_ = false;
 };
 
 template <class F>

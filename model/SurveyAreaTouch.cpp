@@ -17,7 +17,7 @@ const engine::Vec2 CarryOffset(0.0f, SurveyArea::CarryOffsetY);
 }  // namespace
 
 void SurveyArea::installTouchListener() {
-  if (!areaNode_ || touchListenerInstalled_) return;
+  if (!areaNode_) return;
   auto* listener = engine::EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(false);
   std::weak_ptr<SurveyArea> weak = weak_from_this();
@@ -36,7 +36,6 @@ void SurveyArea::installTouchListener() {
     if (self && self->getMode() == Replanting) self->cancelReplanting();
   };
   areaNode_->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, areaNode_);
-  touchListenerInstalled_ = true;
 }
 
 std::shared_ptr<MorvilSlot> SurveyArea::makeScopSlot() {

@@ -125,6 +125,17 @@ TEST_F(FlightTest, LeftLimitReplayAndHighTarget) {
   EXPECT_EQ(bed_->creature(0).getState(), kStateHarvested);
 }
 
+TEST_F(FlightTest, SlotEffectPlaysOncePerLaunch) {
+  FakeEffectNode* effect = static_cast<FakeEffectNode*>(bed_->slot(0).getSlotEffect());
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->name, "eff_leaf");
+  EXPECT_EQ(effect->starts, 0);  // stopped at planting
+  EXPECT_EQ(effect->stops, 1);
+  inFlight();
+  EXPECT_EQ(effect->starts, 1);
+  EXPECT_EQ(bed_->slot(7).getSlotEffect(), nullptr);  // label ""
+}
+
 TEST_F(FlightTest, TiltedSlotGivesTiltAndSpin) {
   Morvil& m = inFlight(10.0f);
   EXPECT_NEAR(node().getRotation(), 10.0f, 1e-3f);

@@ -307,8 +307,8 @@ void RecordingObserver::mutationOccurred() { calls.push_back("mutation"); }
 
 // ---- ModelTestBed
 
-ModelTestBed::ModelTestBed() {
-  ModelServices::install(&services);
+ModelTestBed::ModelTestBed(ModelServices* installed) {
+  ModelServices::install(installed ? installed : &services);
   GameState::getInstance()->initialize();
   SurveyArea::setAutosaveAccumulator(0.0f);
   engine::Director* director = engine::Director::getInstance();

@@ -174,7 +174,8 @@ inline constexpr int64_t kStartSeconds = 1778414400;
 
 class ModelTestBed {
  public:
-  ModelTestBed();
+  // With the fake services, or with the given ones (which the caller keeps).
+  explicit ModelTestBed(ModelServices* installed = nullptr);
   ~ModelTestBed();
 
   // Creates the model in the calling order of the survey screen and loads the area.

@@ -243,24 +243,27 @@ void EventDispatcher::dispatchTouch(EventTouch* event, uint64_t serial) {
       event->setCurrentTarget(node);
       bool claimed = false;
       switch (code) {
-        case EventTouch::EventCode::BEGAN:
-          claimed = l->onTouchBegan(touch, event);
+        case EventTouch::EventCode::BEGAN: {
+          // Handlers run from copies: a handler may replace or drop its own listener's functions.
+          const auto began = l->onTouchBegan;
+          claimed = began(touch, event);
           if (claimed && l->registered_) l->claimed_.push_back(touch);
           break;
-        case EventTouch::EventCode::MOVED:
+        }
+        case EventTouch::EventCode::MOVED: {
           claimed = true;
-          if (l->onTouchMoved) l->onTouchMoved(touch, event);
+          const auto moved = l->onTouchMoved;
+          if (moved) moved(touch, event);
           break;
+        }
         case EventTouch::EventCode::ENDED:
-        case EventTouch::EventCode::CANCELLED:
+        case EventTouch::EventCode::CANCELLED: {
           claimed = true;
           std::erase(l->claimed_, touch);
-          if (code == EventTouch::EventCode::ENDED) {
-            if (l->onTouchEnded) l->onTouchEnded(touch, event);
-          } else if (l->onTouchCancelled) {
-            l->onTouchCancelled(touch, event);
-          }
+          const auto finish = code == EventTouch::EventCode::ENDED ? l->onTouchEnded : l->onTouchCancelled;
+          if (finish) finish(touch, event);
           break;
+        }
       }
       const bool swallowed = claimed && l->swallow_;
       DispatchRecord r = makeRecord(serial, Event::Type::TOUCH);

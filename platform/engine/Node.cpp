@@ -99,7 +99,9 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::detachChild(Node* child, size_t index, bool cleanup) {
-  if (running_) {
+  // Held for the duration: an exit callback may remove (and release) the child itself.
+  child->retain();
+  if (running_ && child->running_) {
     child->onExitTransitionDidStart();
     child->onExit();
   }
@@ -107,13 +109,15 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
   // The exit callbacks may have changed the children; find the child again.
   if (index >= children_.size() || children_[index] != child) {
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
     index = static_cast<size_t>(it - children_.begin());
   }
-  children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
-  child->parent_ = nullptr;
-  child->updateDisplayedOpacity(255);
-  child->updateDisplayedColor(Color3B::WHITE);
+  if (index < children_.size()) {
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    child->parent_ = nullptr;
+    child->updateDisplayedOpacity(255);
+    child->updateDisplayedColor(Color3B::WHITE);
+    child->release();
+  }
   child->release();
 }
 
@@ -132,7 +136,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
   std::vector<Node*> leaving;
   leaving.swap(children_);
   for (Node* child : leaving) {
-    if (running_) {
+    if (running_ && child->running_) {
       child->onExitTransitionDidStart();
       child->onExit();
     }
@@ -397,12 +401,13 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
+  // Not running from here on, so a callback that removes this node does not exit it twice.
+  running_ = false;
   if (onExitCallback_) {
     auto fn = onExitCallback_;
     fn();
   }
   pause();
-  running_ = false;
   const std::vector<Node*> children = children_;
   for (Node* child : children) child->retain();
   for (Node* child : children) {

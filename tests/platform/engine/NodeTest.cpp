@@ -175,6 +175,19 @@ TEST_F(NodeTest, LifeCycleEntersChildrenFirstAndExitsOnRemoval) {
   EXPECT_EQ(log, (std::vector<std::string>{"parent:update", "child:update"}));
 }
 
+TEST_F(NodeTest, ANodeThatRemovesItselfWhileExitingIsReleasedOnce) {
+  Scene* scene = Scene::create();
+  runScene(scene);
+  Node* holder = Node::create();
+  scene->addChild(holder);
+  Node* node = Node::create();
+  holder->addChild(node);
+  frames(1);  // only the holder keeps the node now
+  node->setOnExitCallback([node] { node->removeFromParent(); });
+  holder->removeChild(node);
+  EXPECT_EQ(holder->getChildrenCount(), 0u);
+}
+
 TEST_F(NodeTest, OnEnterAndOnExitCallbacksRunAndMayClearThemselves) {
   Scene* scene = Scene::create();
   runScene(scene);

@@ -71,6 +71,7 @@ void AnimationSpriteNode::releaseContent() {
   }
   textures_.clear();
   parentIds_.clear();
+  nodeParams_.clear();
   records_.clear();
   player_.reset();
 }
@@ -85,7 +86,7 @@ bool AnimationSpriteNode::initWithAnimData(const SharedBytes& data, const std::s
 
   player_ = std::make_unique<AnimationSpritePlayer>(data);
   player_->initSpriteParams(records_);
-  const auto nodeParams = player_->getNodeParams();
+  nodeParams_ = player_->getNodeParams();
   player_->setTriggerCallback([this](int id) { restartInstanceAnimation(id); });
   loadTextures();
 
@@ -95,7 +96,7 @@ bool AnimationSpriteNode::initWithAnimData(const SharedBytes& data, const std::s
   parentIds_.reserve(count);
   for (int id = 0; id < count; ++id) {
     const auto kind = static_cast<AnimationNodeKind>(records_[id].kind);
-    engine::Node* child = makeSceneNode(id, kind, nodeParams[id], endless);
+    engine::Node* child = makeSceneNode(id, kind, nodeParams_[id], endless);
     const int parentId = records_[id].parent;
     if (child) {
       child->setCascadeColorEnabled(true);
@@ -329,11 +330,11 @@ void AnimationSpriteNode::warmUpEffectNodes(float dt, int count) {
 }
 
 void AnimationSpriteNode::setInitialAnimationToInstances() {
-  if (!player_) return;
-  const auto params = player_->getNodeParams();
   for (int id = 0; id < getNumberOfNodes(); ++id) {
     AnimationSpriteNode* instance = instanceAt(id);
-    if (!instance || !instance->player_->setAnimation(params[id].animationName, instance->records_, false)) continue;
+    if (!instance || !instance->player_->setAnimation(nodeParams_[id].animationName, instance->records_, false)) {
+      continue;
+    }
     instance->setInitialAnimationToInstances();
     instance->updateNodes();
   }
@@ -343,8 +344,9 @@ void AnimationSpriteNode::restartInstanceAnimation(int id) {
   if (id < 0 || id >= getNumberOfNodes()) return;
   AnimationSpriteNode* instance = instanceAt(id);
   if (!instance) return;
-  const auto params = player_->getNodeParams();
-  if (instance->player_->setAnimation(params[id].animationName, instance->records_, false)) instance->updateNodes();
+  if (instance->player_->setAnimation(nodeParams_[id].animationName, instance->records_, false)) {
+    instance->updateNodes();
+  }
 }
 
 void AnimationSpriteNode::updateNodes() {

@@ -149,6 +149,7 @@ class AnimationSpriteNode : public engine::Node {
   std::vector<engine::Node*> nodes_;          // retained; null where a nested file or emitter failed
   std::map<int, uint32_t> updateMasks_;
   std::vector<int> parentIds_;
+  std::vector<AnimationSpritePlayer::NodeParam> nodeParams_;  // what each nested instance plays
   std::unique_ptr<AnimationSpritePlayer> player_;
   SpriteParams records_;
   std::string directory_;

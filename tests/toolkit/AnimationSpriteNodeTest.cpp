@@ -267,6 +267,7 @@ TEST_F(AnimationSpriteNodeTest, ASelectionWithoutACellShowsNothingOfThePreviousC
   CustomSprite* s = sprite(node, 0);
   EXPECT_EQ(s->getTextureRect(), Rect(10, 0, 10, 10));
   ASSERT_TRUE(node->setAnimation("b"));
+  EXPECT_TRUE(s->isVisible());  // the visibility step comes after the cell step
   EXPECT_EQ(s->getTextureRect(), Rect());
   EXPECT_EQ(s->getContentSize(), engine::Size());
 }

@@ -1,0 +1,156 @@
+// What the animation node and the effect cache rely on in the pack without checks: every file an
+// animation file names (nested files with their animations, particle files, sheets) exists, event
+// keys name effects of the effect list and sounds of the bank, play-once animations can end, every
+// file the effect list names exists in the format of its kind, and slot effects name listed effects.
+
+#include "anim_generated.h"
+#include "effect_list_generated.h"
+#include "particle_generated.h"
+#include "services/NameHash.h"
+#include "survey_area_param_generated.h"
+#include "tests/support/PackPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+bool packHas(const std::string& path) { return fs::is_regular_file(testsupport::packDir() + path); }
+
+std::vector<std::string> packFiles(const std::string& under, const std::string& extension) {
+  std::vector<std::string> paths;
+  const fs::path root = testsupport::packDir();
+  for (const auto& entry : fs::recursive_directory_iterator(root / under)) {
+    if (entry.is_regular_file() && entry.path().extension() == extension) {
+      paths.push_back(fs::relative(entry.path(), root).generic_string());
+    }
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+std::string directoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::set<uint32_t> listedEffects() {
+  std::set<uint32_t> hashes;
+  const auto bytes = testsupport::readPackFile("gd/el.bin");
+  for (const auto* entry : *GameData::Effect::GetEffectList(bytes.data())->entries()) {
+    hashes.insert(qfglib::nameHash(entry->name()->string_view()));
+  }
+  return hashes;
+}
+
+std::set<uint32_t> bankSounds() {
+  std::set<uint32_t> hashes;
+  const auto bytes = testsupport::readPackFile("audio/se/se_bank.ckb");
+  std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+  std::string line;
+  std::getline(lines, line);  // header
+  while (std::getline(lines, line)) {
+    if (!line.empty()) hashes.insert(qfglib::nameHash(line));
+  }
+  return hashes;
+}
+
+bool hasAnimation(const std::string& path, const std::string& name) {
+  const auto bytes = testsupport::readPackFile(path);
+  if (bytes.empty()) return false;
+  const auto* animations = QFGLib::GetAnimationFile(bytes.data())->animations();
+  return animations && animations->LookupByKey(name.c_str()) != nullptr;
+}
+
+bool isNone(uint32_t hash) { return hash == 0 || hash == qfglib::kNameHashNone; }
+
+TEST(AnimationPackRulesTest, FilesNamedByAnimationFilesExistAndEventsNameKnownEffectsAndSounds) {
+  const auto effects = listedEffects();
+  const auto sounds = bankSounds();
+  const auto files = packFiles("gr", ".bin");
+  ASSERT_FALSE(files.empty());
+  for (const auto& path : files) {
+    const auto bytes = testsupport::readPackFile(path);
+    const auto* file = QFGLib::GetAnimationFile(bytes.data());
+    const std::string dir = directoryOf(path);
+    const auto* pool = file->strings();
+    const auto poolEntry = [&](uint16_t index) {
+      return pool && index < pool->size() ? pool->Get(index)->str() : std::string();
+    };
+    if (file->nodes() && file->nodes()->nodes()) {
+      for (const auto* node : *file->nodes()->nodes()) {
+        if (node->kind() == 2) {
+          ASSERT_NE(node->instance(), nullptr) << path << ": nested node without its file";
+          const std::string nested = dir + poolEntry(node->instance()->file()) + ".bin";
+          const std::string animation = poolEntry(node->instance()->animation());
+          EXPECT_TRUE(hasAnimation(nested, animation)) << path << ": " << nested << " lacks \"" << animation << "\"";
+        } else if (node->kind() == 3) {
+          ASSERT_NE(node->effect(), nullptr) << path << ": emitter without its file";
+          EXPECT_TRUE(packHas(dir + poolEntry(node->effect()->file()) + ".bef")) << path;
+        }
+      }
+    }
+    if (file->textures() && file->textures()->names()) {
+      for (const auto* sheet : *file->textures()->names()) EXPECT_TRUE(packHas(dir + sheet->str())) << path;
+    }
+    if (!file->animations()) continue;
+    for (const auto* animation : *file->animations()) {
+      if (animation->loop() == 0) {
+        EXPECT_GE(animation->frame_count(), 3u) << path << " " << animation->name()->str();
+      }
+      if (!animation->parts()) continue;
+      for (const auto* part : *animation->parts()) {
+        if (!part->attributes()) continue;
+        for (const auto* track : *part->attributes()) {
+          const auto* events = track->value_as_EventValues();
+          if (!events || !events->values()) continue;
+          for (const auto* event : *events->values()) {
+            EXPECT_TRUE(isNone(event->effect()) || effects.count(event->effect())) << path << ": unknown effect";
+            EXPECT_TRUE(isNone(event->sound()) || sounds.count(event->sound())) << path << ": unknown sound";
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(AnimationPackRulesTest, EveryListedEffectFileExistsInItsKindsFormat) {
+  const auto bytes = testsupport::readPackFile("gd/el.bin");
+  ASSERT_FALSE(bytes.empty());
+  for (const auto* entry : *GameData::Effect::GetEffectList(bytes.data())->entries()) {
+    const std::string path = entry->path()->str();
+    const auto file = testsupport::readPackFile(path);
+    ASSERT_FALSE(file.empty()) << entry->name()->str() << ": " << path;
+    flatbuffers::Verifier verifier(file.data(), file.size());
+    if (entry->kind() == 0) {
+      EXPECT_TRUE(QFGLib::Particle::VerifyParticleEffectDataBuffer(verifier)) << path;
+    } else {
+      EXPECT_TRUE(QFGLib::VerifyAnimationFileBuffer(verifier)) << path;
+    }
+  }
+}
+
+TEST(AnimationPackRulesTest, SlotEffectsNameListedEffects) {
+  const auto effects = listedEffects();
+  for (const auto& path : packFiles("gd/sa", ".bin")) {
+    const auto bytes = testsupport::readPackFile(path);
+    const auto* root = GameData::SurveyAreaParam::GetRoot(bytes.data());
+    if (!root->slots()) continue;
+    for (const auto* slot : *root->slots()) {
+      if (!slot->looks()) continue;
+      for (const auto* look : *slot->looks()) {
+        const std::string label = look->label() ? look->label()->str() : std::string();
+        EXPECT_TRUE(label.empty() || effects.count(qfglib::nameHash(label))) << path << ": \"" << label << "\"";
+      }
+    }
+  }
+}
+
+}  // namespace

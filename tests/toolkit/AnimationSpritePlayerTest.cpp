@@ -333,6 +333,14 @@ TEST(AnimationSpritePlayerTest, TrackSemantics) {
   EXPECT_EQ(f.records[0].x, 2.0f);
   EXPECT_EQ(f.records[0].rotation, 30.0f);
   EXPECT_EQ(f.records[0].scaleY, 3.0f);
+
+  // Evaluating the part directly gives what the update gave.
+  const auto* part = AnimationFile::root(f.player.getData())->animations()->Get(0)->parts()->Get(0);
+  SpriteParam direct;
+  f.player.updateNode(0, direct, *part, nullptr, f.player.getCurrentFrame(), f.player.getPreviousFrame());
+  EXPECT_EQ(direct.x, 2.0f);
+  EXPECT_EQ(direct.rotation, 30.0f);
+  EXPECT_EQ(direct.dirty, uint32_t{DirtyX | DirtyScaleY});
 }
 
 TEST(AnimationSpritePlayerTest, EventAndTriggerKeysFireOnceEach) {

@@ -215,9 +215,12 @@ void ParticleSystem::addParticles(int count) {
 
 void ParticleSystem::emit(float dt) {
   const float rate = 1.0f / emissionRate_;
-  // The limit never exceeds the storage (a factor above 1 or a larger stored total would overrun it).
-  const int limit =
-      std::min(static_cast<int>(gTotalParticleCountFactor * static_cast<float>(totalParticles_)), allocatedParticles_);
+  // The limit never exceeds the storage (a factor above 1 or a larger stored total would overrun it);
+  // it is cut while still a float, since a product beyond int cannot be converted.
+  const float wanted = gTotalParticleCountFactor * static_cast<float>(totalParticles_);
+  const int limit = wanted >= static_cast<float>(allocatedParticles_) ? allocatedParticles_
+                    : wanted > 0.0f                                   ? static_cast<int>(wanted)
+                                                                      : 0;
   if (particleCount_ < limit) {
     emitCounter_ += dt;
     if (emitCounter_ < 0.0f) emitCounter_ = 0.0f;

@@ -81,15 +81,23 @@ TEST_F(ParticleSystemTest, EmissionStopsAtTheLimitAndTheCounterWaitsWhileFull) {
   EXPECT_EQ(e->getEmissionCounter(), counter);
 }
 
-TEST_F(ParticleSystemTest, EmissionNeverOutgrowsTheStorage) {
-  auto* e = makeEmitter(5);
-  e->setLife(100.0f);
-  e->setEmissionRate(600.0f);
-  ParticleSystem::setTotalParticleCountFactor(3.0f);
-  for (int frame = 0; frame < 10; ++frame) e->update(kFrame);
-  ParticleSystem::setTotalParticleCountFactor(1.0f);
-  EXPECT_EQ(e->getParticleCount(), 5);
+TEST_F(ParticleSystemTest, CountFactorScalesTheLimitButNeverBeyondTheStorage) {
+  const struct {
+    float factor;
+    int most;  // of a capacity of 10
+  } cases[] = {{1.0f, 10}, {0.5f, 5}, {0.25f, 2}, {0.0f, 0}, {3.0f, 10}, {1e12f, 10}};
+  for (const auto& c : cases) {
+    auto* e = makeEmitter(10);
+    e->setLife(100.0f);
+    e->setEmissionRate(600.0f);
+    ParticleSystem::setTotalParticleCountFactor(c.factor);
+    for (int frame = 0; frame < 10; ++frame) e->update(kFrame);
+    ParticleSystem::setTotalParticleCountFactor(1.0f);
+    EXPECT_EQ(e->getParticleCount(), c.most) << c.factor;
+  }
+}
 
+TEST_F(ParticleSystemTest, AStoredTotalAboveTheStorageEmitsOnlyWhatFits) {
   // The base class's total only stores the value.
   auto* base = ParticleSystem::createWithTotalParticles(4);
   ASSERT_NE(base, nullptr);

@@ -34,6 +34,14 @@ TEST_F(ParticleSystemQuadTest, QuadGeometryFollowsSizeAndRotation) {
       {"rect 32 x 16 at size 2 is 64 x 32", 2.0f, 0.0f, {-32, 16}, {-32, -16}, {32, 16}, {32, -16}},
       {"size 0 collapses to the centre", 0.0f, 0.0f, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
       {"rotation 90 turns clockwise", 1.0f, 90.0f, {8, 16}, {-8, 16}, {8, -16}, {-8, -16}},
+      // Half extents 24 x 12 turned by cos 30 = 0.8660254, sin 30 = 0.5.
+      {"size 1.5 turned by 30",
+       1.5f,
+       30.0f,
+       {-14.784610f, 22.392305f},
+       {-26.784610f, 1.607695f},
+       {26.784610f, -1.607695f},
+       {14.784610f, -22.392305f}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -159,6 +167,35 @@ TEST_F(ParticleSystemQuadTest, PositionTypesDecideWhatAParticleKeepsWhenTheEmitt
   }
 }
 
+// Free particles are placed through the scene-to-emitter transform, so a scaled or turned parent
+// must not change what "keeping the scene position" means.
+TEST_F(ParticleSystemQuadTest, FreeParticlesKeepTheirScenePositionUnderAScaledOrTurnedParent) {
+  struct Case {
+    const char* what;
+    float scale;
+    float rotation;
+  };
+  const Case cases[] = {{"scaled by 2", 2.0f, 0.0f}, {"turned by 90", 1.0f, 90.0f}, {"both", 0.5f, -30.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* parent = makeNode();
+    parent->setScale(c.scale);
+    parent->setRotation(c.rotation);
+    auto* e = makeEmitter();
+    parent->addChild(e);
+    e->setPositionType(ParticleSystem::PositionType::FREE);
+    e->setTextureWithRect(nullptr, engine::Rect(0, 0, 2, 2));
+    e->setPosition(engine::Vec2(100, 0));
+    const engine::Vec2 birth = e->convertToWorldSpace(engine::Vec2::ZERO);
+    e->addParticles(1);
+    e->setPosition(engine::Vec2(150, 40));
+    parent->setPosition(engine::Vec2(-20, 30));
+    e->update(0.0f);
+    const engine::Vec2 now = e->convertToWorldSpace(centre(e->getQuads()[0]));
+    EXPECT_TRUE(now.fuzzyEquals(birth, 1e-3f)) << now.x << "," << now.y << " born at " << birth.x << "," << birth.y;
+  }
+}
+
 TEST_F(ParticleSystemQuadTest, ColourBytesArePremultipliedOnlyWhenOpacityModifiesRGB) {
   for (const bool premultiply : {true, false}) {
     SCOPED_TRACE(premultiply);
@@ -226,8 +263,20 @@ TEST_F(ParticleSystemQuadTest, GrowingTheTotalKeepsTheLiveParticlesUntilTheReset
   e->addParticles(8);
   EXPECT_EQ(e->getParticleCount(), 8);
 
+  // The new quads get their indexes, and the texture coordinates cover the whole texture.
+  const uint16_t* index = e->getIndices();
+  EXPECT_EQ((std::vector<uint16_t>(index + 42, index + 48)), (std::vector<uint16_t>{28, 29, 30, 31, 30, 29}));
+  auto* texture = new engine::Texture2D();
+  ASSERT_TRUE(texture->initWithSize(64, 32));
+  e->setTextureWithRect(texture, engine::Rect(16, 0, 16, 16));
+  texture->release();
+  e->setTotalParticles(12);
+  EXPECT_EQ(e->getQuads()[11].tl.texCoords.u, 0.0f);
+  EXPECT_EQ(e->getQuads()[11].br.texCoords.u, 1.0f);
+  EXPECT_EQ(e->getQuads()[11].br.texCoords.v, 1.0f);
+
   e->setTotalParticles(3);  // shrinking only stores the total
-  EXPECT_EQ(e->getAllocatedParticles(), 8);
+  EXPECT_EQ(e->getAllocatedParticles(), 12);
   EXPECT_EQ(e->getTotalParticles(), 3);
 }
 

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 
 namespace engine {
@@ -95,8 +94,18 @@ bool FileUtils::isFileExist(const std::string& path) const { return !fullPathFor
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& path) const {
   const std::string full = fullPathForFilename(path);
   if (!full.empty()) {
-    std::ifstream in(full, std::ios::binary);
-    if (in) return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(full, std::ios::binary | std::ios::ate);
+    if (in) {
+      // One read of the whole file; a file that changes size meanwhile gives what could be read.
+      const std::streamoff size = in.tellg();
+      if (size >= 0) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+        bytes.resize(static_cast<size_t>(in.gcount()));
+        if (!in.bad()) return bytes;
+      }
+    }
   }
   if (isPopupNotify()) std::fprintf(stderr, "FileUtils: cannot read \"%s\" (missing or unreadable)\n", path.c_str());
   return {};

@@ -2,10 +2,12 @@
 
 #include <new>
 
+#include "platform/engine/Playable.h"
 #include "services/SoundManager.h"
 #include "toolkit/AnimationFile.h"
 #include "toolkit/AnimationSpriteNode.h"
 #include "toolkit/CopyTransformComponent.h"
+#include "toolkit/EffectCache.h"
 
 ToolkitAnimationNode* ToolkitAnimationNode::create(const std::string& path, const std::string& startAnimation) {
   auto* node = new (std::nothrow) ToolkitAnimationNode();
@@ -75,9 +77,43 @@ IAnimationNode* ToolkitModelServices::createAnimationNode(const std::string& pat
   return ToolkitAnimationNode::create(path, startAnimation);
 }
 
-IEffectNode* ToolkitModelServices::createEffect(const std::string&) { return nullptr; }
+ToolkitEffectNode* ToolkitEffectNode::create(engine::Node* effect) {
+  if (!effect) return nullptr;
+  auto* node = new (std::nothrow) ToolkitEffectNode();
+  if (!node || !node->init()) {
+    delete node;
+    return nullptr;
+  }
+  node->effect_ = effect;
+  effect->retain();
+  node->addChild(effect);
+  node->autorelease();
+  return node;
+}
 
-IEffectNode* ToolkitModelServices::createEffectByHash(uint32_t) { return nullptr; }
+ToolkitEffectNode::~ToolkitEffectNode() {
+  if (effect_) effect_->release();
+}
+
+void ToolkitEffectNode::start() {
+  if (effect_ && effect_->getParent() == this) {
+    if (auto* playable = dynamic_cast<engine::Playable*>(effect_)) playable->start();
+  }
+}
+
+void ToolkitEffectNode::stop() {
+  if (effect_ && effect_->getParent() == this) {
+    if (auto* playable = dynamic_cast<engine::Playable*>(effect_)) playable->stop();
+  }
+}
+
+IEffectNode* ToolkitModelServices::createEffect(const std::string& name) {
+  return ToolkitEffectNode::create(EffectCache::getInstance()->createEffect(name, false));
+}
+
+IEffectNode* ToolkitModelServices::createEffectByHash(uint32_t hash) {
+  return ToolkitEffectNode::create(EffectCache::getInstance()->createEffect(hash, false));
+}
 
 engine::Component* ToolkitModelServices::createCopyTransformComponent(engine::Node* target) {
   return CopyTransformComponent::create(target);

@@ -35,10 +35,25 @@ class ToolkitAnimationNode final : public IAnimationNode {
   AnimationSpriteNode* sprite_ = nullptr;  // our child
 };
 
+// An effect of the effect cache behind the model's effect node: start and stop reach the effect
+// when it can be started and stopped (an animation effect plays once and removes itself).
+class ToolkitEffectNode final : public IEffectNode {
+ public:
+  // Autoreleased; none when the effect is none.
+  static ToolkitEffectNode* create(engine::Node* effect);
+  ~ToolkitEffectNode() override;
+  void start() override;
+  void stop() override;
+  engine::Node* getEffect() const { return effect_; }
+
+ private:
+  engine::Node* effect_ = nullptr;  // retained; our child until it removes itself
+};
+
 class ToolkitModelServices final : public ModelServices {
  public:
   IAnimationNode* createAnimationNode(const std::string& path, const std::string& startAnimation) override;
-  // The effect list is not wired yet: no slot or type effects are shown.
+  // Effects of the preloaded effect cache, made not to remove themselves when finished.
   IEffectNode* createEffect(const std::string& name) override;
   IEffectNode* createEffectByHash(uint32_t hash) override;
   engine::Component* createCopyTransformComponent(engine::Node* target) override;

@@ -1,14 +1,17 @@
 // The gameplay model on real animation sprite nodes over the sample pack's animation files.
 #include "survey/ModelNodes.h"
+#include "survey/SurveyAreaNode.h"
 
 #include <gtest/gtest.h>
 
 #include "data/GameState.h"
 #include "model/MorvilSlot.h"
 #include "model/SurveyArea.h"
+#include "platform/engine/Scene.h"
 #include "tests/model/ModelTestBed.h"
 #include "tests/support/TempDir.h"
 #include "toolkit/AnimationSpriteNode.h"
+#include "toolkit/EffectCache.h"
 
 namespace {
 
@@ -58,7 +61,18 @@ TEST_F(ModelOnToolkitTest, SampleFilesHaveWhatTheModelNeeds) {
 }
 
 TEST_F(ModelOnToolkitTest, RoadOfOneTapOnRealNodes) {
-  bed_->open(1);
+  EffectCache::getInstance()->preloadEffects();
+  // The real area node in place of the bed's artwork.
+  SurveyAreaNode* areaNode = SurveyAreaNode::create();
+  areaNode->setPosition(320.0f, 568.0f);
+  bed_->scene->addChild(areaNode);
+  bed_->model = std::make_unique<GameModel>();
+  bed_->area().addObserver(bed_->observer);
+  bed_->model->setSurveyAreaNode(areaNode);
+  bed_->model->loadSurveyArea(1);
+  EXPECT_EQ(bed_->area().target_rect(), engine::Rect(240.0f, 288.0f, 160.0f, 80.0f));
+  EXPECT_EQ(bed_->area().getHarvestButton()->getParent(), areaNode->getMarkerPositionNode());
+  EXPECT_NE(bed_->area().getSlots()[0]->getSlotEffect(), nullptr);  // "eff_leaf" from the effect list
   SurveyArea& area = bed_->area();
   ASSERT_EQ(area.getSlots().size(), 8u);
   auto* node = dynamic_cast<ToolkitAnimationNode*>(area.getSlots()[0]->getMorvil()->getNode());
@@ -76,17 +90,21 @@ TEST_F(ModelOnToolkitTest, RoadOfOneTapOnRealNodes) {
   bed_->observer->clear();
   EXPECT_TRUE(area.onTouchBegan(bed_->touchOnSlot(static_cast<size_t>(adult))));
   EXPECT_EQ(slot.getMorvilState(), kStateHarvesting);
+  bool flewInTheLayer = false;
   int frames = 0;
   while (slot.getMorvilState() != kStateHarvested && frames < 600) {
+    flewInTheLayer = flewInTheLayer || slot.getMorvil()->getNode()->getParent() == areaNode->getHarvestingNode();
     bed_->frame();
     ++frames;
   }
   EXPECT_EQ(slot.getMorvilState(), kStateHarvested);
   EXPECT_GT(frames, 12);  // the harvest and launch animations ran on the real player
+  EXPECT_TRUE(flewInTheLayer);
   ASSERT_GE(bed_->observer->calls.size(), 2u);
   EXPECT_EQ(bed_->observer->calls[1].rfind("harvested", 0), 0u);
   bed_->frame();
   EXPECT_EQ(slot.getMorvilState(), kStateNone);
+  EffectCache::getInstance()->clear();
 }
 
 }  // namespace

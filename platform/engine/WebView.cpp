@@ -93,13 +93,14 @@ void WebView::start(const std::string& url, Load::Cause cause) {
   const auto& s = scripts();
   const auto it = s.byUrl.find(url);
   pendingScript_ = it == s.byUrl.end() ? s.fallback : it->second;
-  pending_ = pendingScript_.outcome != Script::Outcome::NEVER;
+  pending_ = true;
   pendingUrl_ = url;
   framesLeft_ = std::max(pendingScript_.frames, 0);
 }
 
 void WebView::update(float) {
-  if (!pending_ || --framesLeft_ > 0) return;
+  // A load that never ends stays pending until another load replaces it.
+  if (!pending_ || pendingScript_.outcome == Script::Outcome::NEVER || --framesLeft_ > 0) return;
   pending_ = false;
   const std::string url = pendingUrl_;
   const UrlCallback& fn = pendingScript_.outcome == Script::Outcome::FAIL ? onDidFail_ : onDidFinish_;

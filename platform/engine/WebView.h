@@ -65,6 +65,7 @@ class WebView : public Node {
   // The page shown (the last one started), "" before any.
   std::string getCurrentURL() const;
   const std::vector<std::string>& getHistory() const { return history_; }
+  // A load has started and has not finished or failed (a never-ending load stays loading).
   bool isLoading() const { return pending_; }
   // Views that exist now, oldest first (to find the one a dialog made).
   static const std::vector<WebView*>& getLiveViews();

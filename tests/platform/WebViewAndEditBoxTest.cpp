@@ -47,13 +47,17 @@ TEST_F(WebViewTest, ScriptedLoadsFinishFailOrNeverEnd) {
   frames(1);
   EXPECT_EQ(events, std::vector<std::string>{"finish https://site.test/slow"});
 
+  EXPECT_FALSE(view_->isLoading());
+
   view_->loadURL("https://site.test/broken");
   frames(2);
   EXPECT_EQ(events.back(), "fail https://site.test/broken");
+  EXPECT_FALSE(view_->isLoading());
 
   view_->loadURL("https://site.test/hang");
   frames(600);
   EXPECT_EQ(events.size(), 2u);
+  EXPECT_TRUE(view_->isLoading());
 
   view_->loadURL("https://site.test/unscripted");  // the default: finish after one frame
   frames(1);

@@ -60,8 +60,8 @@ public class AppActivity extends Activity {
     public static synchronized String bannerSize() { return bannerSize; }
 
     /**
-     * Keeps weak references to the objects (strings, maps, sizes) handed to the activity's methods, to
-     * find native local references that were never released.
+     * Keeps weak references to the objects (strings, maps with their keys and values) handed to the
+     * activity's methods, to find native local references that were never released.
      */
     public static synchronized void setTrackArguments(boolean value) {
         trackArguments = value;
@@ -79,6 +79,13 @@ public class AppActivity extends Activity {
             if (trackArguments) {
                 for (Object arg : args) {
                     if (arg instanceof String || arg instanceof Map) trackedArguments.add(new WeakReference<>(arg));
+                    // A map's keys and values were native local references too.
+                    if (arg instanceof Map) {
+                        for (Map.Entry<?, ?> e : ((Map<?, ?>) arg).entrySet()) {
+                            trackedArguments.add(new WeakReference<>(e.getKey()));
+                            trackedArguments.add(new WeakReference<>(e.getValue()));
+                        }
+                    }
                 }
             }
         }

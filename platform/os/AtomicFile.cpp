@@ -22,6 +22,16 @@ bool writeAll(int fd, const uint8_t* p, size_t size) {
   return true;
 }
 
+// Makes a rename in the folder of `path` durable; best effort (the rename itself has already happened).
+void syncFolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, const void* data, size_t size, mode_t mode) {
@@ -31,8 +41,12 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
   bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  syncFolderOf(path);
+  return true;
 }
 
 bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {

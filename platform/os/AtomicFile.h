@@ -1,6 +1,6 @@
 #pragma once
 // Replacing a file whole, so a crash leaves the old content or the new one, never a mix:
-// write a temporary file next to it, flush it to disk, rename it over the target.
+// write a temporary file next to it, flush it to disk, rename it over the target, flush the folder.
 
 #include <sys/types.h>
 #include <cstdint>

@@ -32,7 +32,7 @@ UserDefault* UserDefault::getInstance() {
 
 bool UserDefault::enter(const char* op, const std::string& key) {
   const bool onMain = os::checkMainThread("UserDefault");
-  calls_.push_back({op, key, std::this_thread::get_id(), !onMain});
+  calls_.record(op, key, !onMain);
   if (!onMain) return false;
   const std::string folder = FileUtils::getInstance()->getWritablePath();
   if (!loaded_ || folder != folder_) load(folder);

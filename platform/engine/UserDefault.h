@@ -10,7 +10,6 @@
 
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace engine {
@@ -34,7 +33,7 @@ class UserDefault {
 
   // Operations: "getString", "getBool", "setString", "setBool", "delete", "flush".
   using Call = os::StoreCall;
-  const std::vector<Call>& getCalls() const { return calls_; }
+  std::vector<Call> getCalls() const { return calls_.calls(); }
   void clearCalls() { calls_.clear(); }
 
  private:
@@ -46,7 +45,7 @@ class UserDefault {
   std::string folder_;  // folder the values were read from; empty until the first call
   bool loaded_ = false;
   std::map<std::string, std::string> values_;
-  std::vector<Call> calls_;
+  os::StoreCallLog calls_;
 };
 
 }  // namespace engine

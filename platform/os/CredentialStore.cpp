@@ -121,7 +121,7 @@ void CredentialStore::reload() {
 
 bool CredentialStore::enter(const char* op, const std::string& key) {
   const bool onMain = checkMainThread("CredentialStore");
-  calls_.push_back({op, key, std::this_thread::get_id(), !onMain});
+  calls_.record(op, key, !onMain);
   if (onMain) loadIfNeeded();
   return onMain;
 }

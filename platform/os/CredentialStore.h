@@ -12,7 +12,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace os {
@@ -43,7 +42,7 @@ class CredentialStore {
 
   // Operations: "get", "set", "remove", "commit".
   using Call = os::StoreCall;
-  const std::vector<Call>& calls() const { return calls_; }
+  std::vector<Call> calls() const { return calls_.calls(); }
   void clearCalls() { calls_.clear(); }
 
  private:
@@ -60,7 +59,7 @@ class CredentialStore {
   bool loaded_ = false;
   std::map<std::string, std::string> values_;
   std::vector<uint8_t> key_;
-  std::vector<Call> calls_;
+  StoreCallLog calls_;
 };
 
 }  // namespace os

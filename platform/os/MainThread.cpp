@@ -34,4 +34,19 @@ size_t offMainThreadCalls() { return refusedCalls.load(std::memory_order_relaxed
 
 void resetOffMainThreadCalls() { refusedCalls.store(0, std::memory_order_relaxed); }
 
+void StoreCallLog::record(const char* op, const std::string& key, bool refused) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  calls_.push_back({op, key, std::this_thread::get_id(), refused});
+}
+
+std::vector<StoreCall> StoreCallLog::calls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return calls_;
+}
+
+void StoreCallLog::clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  calls_.clear();
+}
+
 }  // namespace os

@@ -3,8 +3,10 @@
 // The main thread is the one that started the process, unless setMainThread says otherwise.
 
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace os {
 
@@ -26,6 +28,20 @@ struct StoreCall {
   std::string key;  // empty for whole-store operations
   std::thread::id thread;
   bool refused;  // made off the main thread
+};
+
+// A store's call log. Safe from any thread, so calls made by mistake off the main thread are
+// recorded next to the main thread's own.
+class StoreCallLog {
+ public:
+  // Records a call by the calling thread.
+  void record(const char* op, const std::string& key, bool refused);
+  std::vector<StoreCall> calls() const;
+  void clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<StoreCall> calls_;
 };
 
 }  // namespace os

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -118,6 +119,24 @@ TEST_F(UserDefaultTest, OffMainThreadCallsAreDetectedAndRefused) {
     EXPECT_NE(calls[i].thread, std::this_thread::get_id());
   }
   EXPECT_EQ(calls[5].op, "flush");
+  os::resetOffMainThreadCalls();
+}
+
+TEST_F(UserDefaultTest, OffMainCallsRacingTheMainThreadAreEachRecorded) {
+  os::resetOffMainThreadCalls();
+  constexpr size_t kCalls = 2000;
+  testing::internal::CaptureStderr();
+  std::thread worker([] {
+    for (size_t i = 0; i < kCalls; ++i) store()->setStringForKey("k", "worker");
+  });
+  for (size_t i = 0; i < kCalls; ++i) store()->setStringForKey("k", "main");
+  worker.join();
+  testing::internal::GetCapturedStderr();
+  const auto calls = store()->getCalls();
+  EXPECT_EQ(calls.size(), 2 * kCalls);
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.refused; }), long{kCalls});
+  EXPECT_EQ(os::offMainThreadCalls(), kCalls);
+  EXPECT_EQ(store()->getStringForKey("k"), "main");
   os::resetOffMainThreadCalls();
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// The notice on white after the launch scene: a tap after its first second, or about five seconds,
+// moves on to the title scene with a white fade. The banner area stays hidden.
+
+#include "scenes/BaseScene.h"
+
+#include <cstdint>
+
+class NoticeScene : public BaseScene {
+ public:
+  static constexpr const char* NoticeTextKey = "NOTICE";
+  static constexpr float NoticeFontSize = 30;
+  static constexpr float FirstPhaseSeconds = 1.0f;
+  static constexpr float SkippablePhaseSeconds = 4.0f;
+  static constexpr float FadeSeconds = 0.2f;
+  static constexpr const char* FirstNoticeEvent = "first_notice";
+
+  // 0 the first second, 1 skippable, 2 leaving.
+  enum Phase : int32_t { FirstSecond = 0, Skippable = 1, Leaving = 2 };
+
+  NoticeScene() = default;
+  ~NoticeScene() override;
+
+  bool init() override;
+  void onEnter() override;
+  void onExit() override;
+  void update(float dt) override;
+  // The banner area stays hidden.
+  void refreshBanner() override;
+
+  int32_t getPhase() const { return phase; }
+  float getElapsed() const { return elapsed; }
+
+  // Where the notice goes: the title scene's factory. Until one is set the factory gives no scene, the
+  // replacement fails and the notice stays.
+  static void setTitleFactory(SceneFactory factory);
+  static const SceneFactory& getTitleFactory();
+
+ private:
+  bool gotoTitle();
+
+  int32_t phase = FirstSecond;
+  float elapsed = 0;
+};

@@ -106,6 +106,30 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
       }
       o.frameWidth = w;
       o.frameHeight = h;
+    } else if (a == "--insets") {
+      if (!value(v)) return r;
+      float l = 0, t = 0, rt = 0, b = 0;
+      char tail = 0;
+      if (std::sscanf(v.c_str(), "%f,%f,%f,%f%c", &l, &t, &rt, &b, &tail) != 4 || l < 0 || t < 0 || rt < 0 ||
+          b < 0) {
+        return r.error = "--insets takes LEFT,TOP,RIGHT,BOTTOM pixels >= 0, e.g. 0,96,0,48", r;
+      }
+      o.insetLeft = l;
+      o.insetTop = t;
+      o.insetRight = rt;
+      o.insetBottom = b;
+    } else if (a == "--density") {
+      double d = 0;
+      if (!value(v)) return r;
+      if (!parseDouble(v, d) || d < 0 || d > 16) return r.error = "--density takes pixels per point in [0, 16]", r;
+      o.density = static_cast<float>(d);
+    } else if (a == "--lang") {
+      if (!value(o.lang)) return r;
+      if (o.lang != "ja" && o.lang != "zhtw" && o.lang != "zhcn") return r.error = "--lang takes ja, zhtw or zhcn", r;
+    } else if (a == "--no-activity") {
+      o.activity = false;
+    } else if (a == "--firebase-fails") {
+      o.firebaseFails = true;
     } else if (a == "--clock") {
       int64_t t = 0;
       if (!value(v)) return r;
@@ -137,7 +161,17 @@ std::string hostUsage() {
        "  --seconds S         run S seconds of game time\n"
        "  --dt SECONDS        fixed frame delta (default 1/60)\n"
        "  --frame-size WxH    frame size in pixels (default 1080x1920)\n"
-       "  --script FILE       timed input events\n"
+       "  --insets L,T,R,B    safe-area insets in frame pixels (default 0,0,0,0)\n"
+       "  --density D         the host activity's pixels per point (default 2.625)\n"
+       "  --lang CODE         the device language the host activity reports: ja, zhtw, zhcn\n"
+       "  --no-activity       run without a host activity (every host call gives its neutral answer)\n"
+       "  --firebase-fails    the analytics SDK cannot create its app\n"
+       "  --script FILE       timed input, one event a line: WHEN COMMAND [ARGS]\n"
+       "                      WHEN: seconds of game time (1.5) or a frame number (f90)\n"
+       "                      tap X Y [ID] | down ID X Y | move ID X Y | up ID X Y | cancel ID\n"
+       "                      key CODE | keydown CODE | keyup CODE (6 is the back key)\n"
+       "                      background | foreground | clock-step SECONDS | end\n"
+       "                      (X, Y in design points, origin bottom-left; # starts a comment)\n"
        "  --clock TIME        fixed start time: epoch seconds or YYYY-MM-DDTHH:MM:SSZ\n"
        "  --tz ZONE           time zone, e.g. Asia/Tokyo\n"
        "  --seed N            seed of the gameplay random generators\n"

@@ -16,6 +16,13 @@ struct HostOptions {
   double dt = 1.0 / 60.0;          // fixed frame delta in seconds
   int frameWidth = 1080;
   int frameHeight = 1920;
+  // Safe-area insets in frame pixels.
+  float insetLeft = 0, insetTop = 0, insetRight = 0, insetBottom = 0;
+  // The host activity stand-in: present or not, its display density and language.
+  bool activity = true;
+  float density = 2.625f;
+  std::string lang = "ja";
+  bool firebaseFails = false;  // the SDK stand-in's app creation fails
   std::string script;    // timed input events
   std::optional<int64_t> clock;  // fixed start time, seconds since the epoch
   std::string tz;        // time zone, e.g. "Asia/Tokyo"

@@ -1,11 +1,11 @@
-// glimmer-host: the desktop program that drives the game frame by frame.
+// glimmer-host: the desktop program that drives the game frame by frame and prints what it observes.
 
 #include "host/HostOptions.h"
-#include "platform/engine/Director.h"
-#include "platform/engine/FileUtils.h"
-#include "platform/engine/GLView.h"
-#include "platform/java/JavaVm.h"
+#include "host/HostRunner.h"
+#include "host/InputScript.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,37 +23,30 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  // The host app's Java side: without it every host call gives its neutral answer.
-  if (!javahost::startJvm()) std::fprintf(stderr, "glimmer-host: no JVM; host calls give neutral answers\n");
+  host::InputScript script;
+  if (!options.script.empty()) {
+    host::ScriptParseResult loaded = host::loadInputScript(options.script);
+    if (!loaded.error.empty()) {
+      std::fprintf(stderr, "glimmer-host: %s: %s\n", options.script.c_str(), loaded.error.c_str());
+      return 2;
+    }
+    script = std::move(loaded.script);
+  }
 
-  auto* files = engine::FileUtils::getInstance();
-  files->setAssetRoot(options.assets);
-  files->setWritablePath(options.writable);
-  if (!files->isFileExist("gd/rk.bin")) {
-    std::fprintf(stderr, "glimmer-host: no asset pack at %s (gd/rk.bin missing)\n", options.assets.c_str());
+  host::HostRunner runner(options);
+  runner.setEcho(options.verbosity > 0);
+  // Without --frames or --seconds: five seconds, or one second past the script's last event.
+  const int64_t frames = options.frameCount(std::max(5.0, script.lastSeconds(options.dt) + 1.0));
+  runner.setScript(std::move(script));
+  if (!runner.start()) {
+    std::fprintf(stderr, "glimmer-host: %s\n", runner.error().c_str());
     return 1;
   }
-
-  // The window stand-in with the requested frame; the app's start-up picks the design resolution.
-  auto* director = engine::Director::getInstance();
-  engine::GLView* view = engine::GLView::createWithFrameSize(
-      "glimmerHollow", engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
-  if (!view) {
-    std::fprintf(stderr, "glimmer-host: bad frame size %dx%d\n", options.frameWidth, options.frameHeight);
-    return 2;
-  }
-  director->setOpenGLView(view);
-
-  const int64_t frames = options.frameCount(5.0);
-  const float dt = static_cast<float>(options.dt);
-  int64_t ran = 0;
-  for (; ran < frames && !director->isEnded(); ++ran) director->mainLoop(dt);
+  runner.run(frames);
   if (options.verbosity > 0) {
-    const bool sceneRan = !director->getSceneSwitches().empty();
-    std::printf("glimmer-host: ran %lld frames (%.2f s of game time) on %s with a %dx%d frame; %s\n",
-                static_cast<long long>(ran), static_cast<double>(ran) * options.dt, options.assets.c_str(),
-                options.frameWidth, options.frameHeight,
-                sceneRan ? "scenes ran" : "no scene runs yet (the application start-up is not built)");
+    std::printf("glimmer-host: ran %lld frames (%.3f s of game time) on %s, writable %s; running scene %s\n",
+                static_cast<long long>(runner.frame()), runner.seconds(), options.assets.c_str(),
+                options.writable.c_str(), runner.runningSceneName().c_str());
   }
   return 0;
 }

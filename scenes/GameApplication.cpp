@@ -1,6 +1,7 @@
 #include "scenes/GameApplication.h"
 
 #include "data/GameState.h"
+#include "data/LocalizeManager.h"
 #include "data/StateFileManager.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/GLView.h"
@@ -12,6 +13,7 @@
 #include "scenes/LaunchScreen.h"
 #include "services/AdManager.h"
 #include "services/AppConstants.h"
+#include "services/HostActivity.h"
 #include "services/SoundManager.h"
 #include "toolkit/EffectCache.h"
 #include "toolkit/PermanentTextures.h"
@@ -44,6 +46,9 @@ void GameApplication::initGLContextAttrs() {
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
+  // "Follow the device" asks the host activity (the permanent textures register their own reloader).
+  LocalizeManager::getInstance()->setDeviceLangCodeSource([] { return HostActivity::getLangCode(); });
+
   engine::Director* director = engine::Director::getInstance();
   engine::GLView* view = director->getOpenGLView();
   if (!view) {

@@ -1,0 +1,120 @@
+#pragma once
+// The desktop host's driver: configures the stand-ins, starts the game through the native start-up
+// entry, runs Director::mainLoop frame by frame with scripted input, and keeps the observation log —
+// scenes entered and left, fades, saves, sounds, analytics and ad calls — one line per observation.
+// Tests drive it through this interface; glimmer-host is a thin command line over it. One runner at a
+// time per process (the engine and the stand-ins are process-wide).
+
+#include "host/HostOptions.h"
+#include "host/InputScript.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+namespace os {
+class ManualClock;
+class FixedSeedSource;
+}  // namespace os
+
+class GameApplication;
+
+namespace host {
+
+struct Observation {
+  int64_t frame;   // the frame during or after which it was seen (0 before the first frame)
+  double seconds;  // game time at the end of that frame
+  std::string text;
+};
+
+class HostRunner {
+ public:
+  explicit HostRunner(HostOptions options);
+  // Leaves the process as a fresh one: delegate deleted, director and stand-ins reset, seams restored.
+  ~HostRunner();
+  HostRunner(const HostRunner&) = delete;
+  HostRunner& operator=(const HostRunner&) = delete;
+
+  // Files, clock, seeds, host activity and SDK switches, the GL view with the frame size and insets;
+  // then the native entry, the context attributes and launch finished. False (with error()) when the
+  // asset pack or the writable folder is unusable.
+  bool start();
+  const std::string& error() const { return error_; }
+
+  // One frame: the script's events due now, then mainLoop(dt), then the observations.
+  void step();
+  void run(int64_t frames);
+  // Runs until the predicate holds after a frame, or `maxFrames` frames have run; true when it held.
+  bool runUntil(const std::function<bool()>& done, int64_t maxFrames);
+
+  // ---- scripting
+  void setScript(InputScript script);
+  // Input delivered before the next frame (design points).
+  void tap(float x, float y, int id = 0);
+  void touchDown(int id, float x, float y);
+  void touchMove(int id, float x, float y);
+  void touchUp(int id, float x, float y);
+  void touchCancel(int id);
+  void key(int code);
+  void background();
+  void foreground();
+  // With a fixed clock only: moves "now" by that much.
+  void stepClock(double seconds);
+
+  // ---- observation
+  const std::vector<Observation>& observations() const { return log_; }
+  // Observations whose text starts with `prefix`.
+  std::vector<Observation> observationsStartingWith(const std::string& prefix) const;
+  // Also print each observation to stdout as "[frame time] text".
+  void setEcho(bool echo) { echo_ = echo; }
+
+  int64_t frame() const { return frame_; }
+  double seconds() const { return static_cast<double>(frame_) * options_.dt; }
+  bool isEnded() const;
+  bool inBackground() const { return background_; }
+  // Type of the running scene ("LaunchScreen", "TransitionFade", ...), "" without one.
+  std::string runningSceneName() const;
+  GameApplication* application() const;
+  const HostOptions& options() const { return options_; }
+
+  // The readable type name of a scene.
+  static std::string sceneName(const engine::Scene* scene);
+
+ private:
+  void observe(const std::string& text);
+  void collect();
+  void collectScenes();
+  void collectSaves();
+  void collectStandInLogs();
+  void collectState();
+  void deliver(const InputEvent& event);
+  void deliverDue();
+
+  HostOptions options_;
+  std::string error_;
+  bool started_ = false;
+  bool background_ = false;
+  bool scriptEnded_ = false;
+  bool echo_ = false;
+  int64_t frame_ = 0;
+  InputScript script_;
+  size_t nextEvent_ = 0;
+  std::vector<InputEvent> pending_;  // given through the API, delivered before the next frame
+  std::vector<Observation> log_;
+  size_t switchesSeen_ = 0;
+  size_t audioSeen_ = 0;
+  size_t firebaseSeen_ = 0;
+  uint32_t bootCount_ = 0;
+  std::map<const engine::Scene*, std::string> sceneNames_;
+  std::map<std::string, uint64_t> saveCounts_;  // file name -> serialise count last seen
+  std::unique_ptr<os::ManualClock> clock_;
+  std::unique_ptr<os::FixedSeedSource> seeds_;
+};
+
+}  // namespace host

@@ -74,8 +74,9 @@ std::string HostRunner::sceneName(const engine::Scene* scene) {
   char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
   std::string name = status == 0 && readable ? readable : mangled;
   std::free(readable);
-  if (name.rfind("engine::", 0) == 0) name = name.substr(8);
-  return name;
+  // The class name alone: "engine::TransitionFade" is "TransitionFade".
+  const size_t last = name.rfind("::");
+  return last == std::string::npos ? name : name.substr(last + 2);
 }
 
 bool HostRunner::start() {

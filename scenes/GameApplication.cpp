@@ -2,6 +2,7 @@
 
 #include "data/GameState.h"
 #include "data/LocalizeManager.h"
+#include "data/PreferencesState.h"
 #include "data/StateFileManager.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/GLView.h"
@@ -29,6 +30,13 @@ firebase::App*& firebaseApp() {
   return app;
 }
 
+// Loaded volumes go to the sound manager's mixers.
+class SoundManagerVolumes final : public PreferencesState::SoundVolumeTarget {
+ public:
+  void setBgmVolume(float volume) override { qfglib::SoundManager::getInstance().setBgmVolume(volume); }
+  void setSeVolume(float volume) override { qfglib::SoundManager::getInstance().setSeVolume(volume); }
+};
+
 }  // namespace
 
 GameApplication::~GameApplication() { scheduler()->unscheduleAllForTarget(this); }
@@ -46,8 +54,11 @@ void GameApplication::initGLContextAttrs() {
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
-  // "Follow the device" asks the host activity (the permanent textures register their own reloader).
+  // Seams of the data layer: "follow the device" asks the host activity, and loaded volumes reach the
+  // sound manager (the permanent textures register their own reloader).
   LocalizeManager::getInstance()->setDeviceLangCodeSource([] { return HostActivity::getLangCode(); });
+  static SoundManagerVolumes volumes;
+  PreferencesState::setSoundVolumeTarget(&volumes);
 
   engine::Director* director = engine::Director::getInstance();
   engine::GLView* view = director->getOpenGLView();

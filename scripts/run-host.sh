@@ -12,5 +12,8 @@ if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCH
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DGLIMMER_BUILD_TESTS=OFF -DGLIMMER_BUILD_BENCH=OFF "${launcher[@]}"
 cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target glimmer-host glimmer_pack
-if [ $# -eq 0 ]; then set -- --seconds 5; fi
+# Without arguments: the start-up script on a fresh writable folder.
+if [ $# -eq 0 ]; then
+  set -- --writable "$(mktemp -d -t glimmer-host.XXXXXX)" --script "$root/host/scripts/startup.script" --seconds 8
+fi
 exec "$build_dir/host/glimmer-host" "$@"

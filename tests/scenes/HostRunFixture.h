@@ -1,0 +1,64 @@
+#pragma once
+// Runs the game through the desktop host's runner on the sample pack with a fresh writable folder, a
+// fixed clock and time zone, and the JVM's host activity stand-in.
+
+#include "host/HostRunner.h"
+#include "tests/support/JvmTest.h"
+#include "tests/support/PackPaths.h"
+
+#include <memory>
+#include <string>
+
+namespace testscenes {
+
+class HostRunFixture : public testsupport::JvmTest {
+ protected:
+  // 2023-05-01 12:00 in Tokyo.
+  static constexpr int64_t StartClock = 1682910000;
+
+  host::HostOptions options() const {
+    host::HostOptions o;
+    o.assets = testsupport::packDir();
+    o.writable = writablePath();
+    o.clock = StartClock;
+    o.tz = "Asia/Tokyo";
+    o.density = 2.0f;
+    return o;
+  }
+
+  host::HostRunner& start(const host::HostOptions& o) {
+    runner_ = std::make_unique<host::HostRunner>(o);
+    EXPECT_TRUE(runner_->start()) << runner_->error();
+    return *runner_;
+  }
+  host::HostRunner& start() { return start(options()); }
+
+  void TearDown() override {
+    runner_.reset();
+    JvmTest::TearDown();
+  }
+
+  // First frame with an observation starting with `prefix` (after `from`), or -1.
+  int64_t firstFrame(const std::string& prefix, int64_t from = -1) const {
+    for (const host::Observation& o : runner_->observations()) {
+      if (o.frame > from && o.text.rfind(prefix, 0) == 0) return o.frame;
+    }
+    return -1;
+  }
+  size_t count(const std::string& prefix) const { return runner_->observationsStartingWith(prefix).size(); }
+  // Index in the observation log of the first text starting with `prefix`, or -1.
+  long indexOf(const std::string& prefix) const {
+    const auto& log = runner_->observations();
+    for (size_t i = 0; i < log.size(); ++i) {
+      if (log[i].text.rfind(prefix, 0) == 0) return static_cast<long>(i);
+    }
+    return -1;
+  }
+
+  host::HostRunner& runner() { return *runner_; }
+
+ private:
+  std::unique_ptr<host::HostRunner> runner_;
+};
+
+}  // namespace testscenes

@@ -1,0 +1,185 @@
+// Launch and notice scenes through the host: timings, white fades, saves and "first_notice".
+
+#include "data/DebugAidState.h"
+#include "data/GameState.h"
+#include "data/StateFileManager.h"
+#include "platform/firebase/FirebaseControl.h"
+#include "platform/java/HostScript.h"
+#include "scenes/NoticeScene.h"
+#include "scenes/SceneFactory.h"
+#include "services/AdManager.h"
+#include "tests/scenes/HostRunFixture.h"
+#include "tests/scenes/TestScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+namespace {
+
+using testscenes::HostRunFixture;
+using testscenes::ProbeScene;
+
+// The notice enters the stage when the launch scene's fade starts.
+constexpr int64_t NoticeEnterFrame = 61;
+
+class TitleProbe : public ProbeScene {};
+
+class LaunchNoticeTest : public HostRunFixture {
+ protected:
+  void SetUp() override {
+    HostRunFixture::SetUp();
+    NoticeScene::setTitleFactory(createSceneOf<TitleProbe>);
+  }
+  void TearDown() override {
+    NoticeScene::setTitleFactory(nullptr);
+    HostRunFixture::TearDown();
+  }
+  size_t firstNoticeEvents() const { return firebase::FirebaseControl::log().count("analytics::LogEvent"); }
+  bool firstNoticeFlag() const { return GameState::getInstance()->isCommonFlagSet(2); }
+};
+
+TEST_F(LaunchNoticeTest, LaunchFadesWhiteToTheNoticeAfterOneSecondAndSavesAtTheFadeEnd) {
+  host::HostRunner& run = start();
+  run.run(100);
+  EXPECT_EQ(firstFrame("fade-start LaunchScreen -> NoticeScene colour 255,255,255 duration 0.200"), NoticeEnterFrame);
+  EXPECT_EQ(firstFrame("scene-enter NoticeScene"), NoticeEnterFrame);
+  const int64_t fadeEnd = firstFrame("fade-end LaunchScreen -> NoticeScene");
+  EXPECT_EQ(fadeEnd, NoticeEnterFrame + 12);
+  EXPECT_EQ(firstFrame("scene-exit LaunchScreen"), fadeEnd);
+  EXPECT_EQ(firstFrame("save ghsa.bin count 1"), fadeEnd);
+  EXPECT_EQ(count("save "), 1u);
+  EXPECT_LT(indexOf("scene-exit LaunchScreen"), indexOf("save ghsa.bin count 1"));
+  EXPECT_EQ(run.runningSceneName(), "NoticeScene");
+}
+
+struct TimelineRow {
+  const char* name;
+  std::optional<double> tapAfterNotice;  // seconds after the notice entered
+  int64_t fadeAfterNotice;               // frames after the notice entered; -1 none
+  int64_t tolerance;
+  size_t firstNotice;
+};
+
+void PrintTo(const TimelineRow& row, std::ostream* out) { *out << row.name; }
+
+class NoticeTimelineTest : public LaunchNoticeTest, public ::testing::WithParamInterface<TimelineRow> {};
+
+TEST_P(NoticeTimelineTest, Row) {
+  const TimelineRow& row = GetParam();
+  host::HostRunner& run = start();
+  if (row.tapAfterNotice) {
+    host::InputScript script;
+    host::InputEvent tap;
+    tap.kind = host::InputEvent::Kind::Tap;
+    tap.byFrame = true;
+    tap.frame = NoticeEnterFrame + static_cast<int64_t>(*row.tapAfterNotice * 60 + 0.5);
+    tap.x = 320;
+    tap.y = 568;
+    script.events.push_back(tap);
+    run.setScript(script);
+  }
+  run.run(NoticeEnterFrame + 330);
+  const int64_t fade = firstFrame("fade-start NoticeScene -> TitleProbe");
+  if (row.fadeAfterNotice < 0) {
+    // The tap was ignored; the automatic change still comes.
+    EXPECT_NEAR(static_cast<double>(fade - NoticeEnterFrame), 303, 2);
+  } else {
+    EXPECT_NEAR(static_cast<double>(fade - NoticeEnterFrame), static_cast<double>(row.fadeAfterNotice),
+                static_cast<double>(row.tolerance));
+  }
+  EXPECT_EQ(count("fade-start NoticeScene"), 1u);
+  EXPECT_EQ(firstNoticeEvents(), row.firstNotice);
+  EXPECT_EQ(firstNoticeFlag(), row.firstNotice == 1);
+  EXPECT_EQ(run.runningSceneName(), "TitleProbe");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NoticeTimelineTest,
+    ::testing::Values(TimelineRow{"tap in the first second does nothing", 0.5, -1, 0, 1},
+                      TimelineRow{"tap after the first second fades at once", 1.5, 90, 1, 0},
+                      TimelineRow{"no tap fades after about five seconds", std::nullopt, 303, 2, 1},
+                      TimelineRow{"automatic change inside the tap's fade", 4.98, 299, 1, 1}));
+
+TEST_F(LaunchNoticeTest, FirstNoticeIsNotLoggedAgainForASaveThatHasItsFlag) {
+  GameState::getInstance()->setCommonFlag(2);
+  ASSERT_EQ(StateFileManager::getInstance()->saveState(), 0u);
+  GameState::getInstance()->initialize();
+  host::HostRunner& run = start();
+  ASSERT_TRUE(firstNoticeFlag());
+  run.run(NoticeEnterFrame + 330);
+  EXPECT_EQ(count("fade-start NoticeScene -> TitleProbe"), 1u);
+  EXPECT_EQ(firstNoticeEvents(), 0u);
+}
+
+TEST_F(LaunchNoticeTest, WithoutATitleTheNoticeStaysAndRetriesWithoutRepeatingTheEvent) {
+  NoticeScene::setTitleFactory(nullptr);
+  host::HostRunner& run = start();
+  run.run(NoticeEnterFrame + 400);
+  EXPECT_EQ(run.runningSceneName(), "NoticeScene");
+  EXPECT_EQ(firstNoticeEvents(), 1u);
+  // A title that appears later is reached on the next frame, and by a tap.
+  NoticeScene::setTitleFactory(createSceneOf<TitleProbe>);
+  run.run(30);
+  EXPECT_EQ(run.runningSceneName(), "TitleProbe");
+  EXPECT_EQ(firstNoticeEvents(), 1u);
+}
+
+TEST_F(LaunchNoticeTest, TouchesDuringAFadeReachNoScene) {
+  host::HostRunner& run = start();
+  run.run(NoticeEnterFrame + 90);  // notice in its skippable phase
+  run.tap(320, 568);
+  run.step();
+  ASSERT_EQ(count("fade-start NoticeScene -> TitleProbe"), 1u);
+  for (int i = 0; i < 5; ++i) {
+    run.tap(320, 568);
+    run.key(6);
+    run.step();
+  }
+  run.run(20);
+  ASSERT_EQ(run.runningSceneName(), "TitleProbe");
+  auto* running = dynamic_cast<TitleProbe*>(engine::Director::getInstance()->getRunningScene());
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(running->touches, 0) << "taps during the fade were neither delivered nor queued";
+  EXPECT_EQ(running->finished, 1);
+  EXPECT_TRUE(running->runningInHook);
+  EXPECT_EQ(count("fade-start NoticeScene"), 1u);
+}
+
+TEST_F(LaunchNoticeTest, EveryScenesExitSavesOnceAlternatingFilesWithRisingCounts) {
+  host::HostRunner& run = start();
+  run.run(NoticeEnterFrame + 90);
+  run.tap(320, 568);
+  run.run(30);
+  ASSERT_EQ(run.runningSceneName(), "TitleProbe");
+  auto* title = dynamic_cast<TitleProbe*>(engine::Director::getInstance()->getRunningScene());
+  ASSERT_TRUE(title->replaceScene(createSceneOf<ProbeScene>, 0.2f, engine::Color3B::BLACK));
+  run.run(30);
+  const auto saves = run.observationsStartingWith("save ");
+  ASSERT_EQ(saves.size(), 3u);
+  EXPECT_EQ(saves[0].text, "save ghsa.bin count 1");
+  EXPECT_EQ(saves[1].text, "save ghsb.bin count 2");
+  EXPECT_EQ(saves[2].text, "save ghsa.bin count 3");
+}
+
+TEST_F(LaunchNoticeTest, NeitherSceneShowsTheBannerWhateverTheOverride) {
+  auto* aid = dynamic_cast<DebugAidState*>(GameState::getInstance()->getExtraState(DebugAidState::Tag).get());
+  ASSERT_NE(aid, nullptr);
+  aid->bannerMode = 1;
+  ASSERT_EQ(StateFileManager::getInstance()->saveState(), 0u);
+  GameState::getInstance()->initialize();
+  host::HostRunner& run = start();
+  for (int i = 0; i < NoticeEnterFrame + 30; ++i) {
+    run.step();
+    if (auto* scene = dynamic_cast<BaseScene*>(engine::Director::getInstance()->getRunningScene())) {
+      EXPECT_EQ(scene->getBannerStrip(), nullptr);
+    }
+  }
+  EXPECT_EQ(run.runningSceneName(), "NoticeScene");
+  EXPECT_EQ(AdManager::getInstance()->getBanner(), nullptr);
+  EXPECT_EQ(count("host InitializeBannerAd"), 0u);
+  EXPECT_EQ(count("host ShowBannerAd"), 0u);
+}
+
+}  // namespace

@@ -34,8 +34,8 @@ bool parseClock(const std::string& s, int64_t& out) {
   if (parseInt(s, out)) return true;
   std::tm tm{};
   char zulu = 0;
-  if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
-                  &tm.tm_min, &tm.tm_sec, &zulu) != 7 ||
+  if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min,
+                  &tm.tm_sec, &zulu) != 7 ||
       zulu != 'Z') {
     return false;
   }
@@ -110,8 +110,7 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       float l = 0, t = 0, rt = 0, b = 0;
       char tail = 0;
-      if (std::sscanf(v.c_str(), "%f,%f,%f,%f%c", &l, &t, &rt, &b, &tail) != 4 || l < 0 || t < 0 || rt < 0 ||
-          b < 0) {
+      if (std::sscanf(v.c_str(), "%f,%f,%f,%f%c", &l, &t, &rt, &b, &tail) != 4 || l < 0 || t < 0 || rt < 0 || b < 0) {
         return r.error = "--insets takes LEFT,TOP,RIGHT,BOTTOM pixels >= 0, e.g. 0,96,0,48", r;
       }
       o.insetLeft = l;
@@ -156,7 +155,9 @@ std::string hostUsage() {
        "Runs the game frame by frame on the desktop.\n\n"
        "  --assets DIR        asset root (default: the sample pack of the build tree)\n"
        "  --writable DIR      writable folder for the saved game and stored values\n"
-       "                      (default: " << defaultWritableDir() << ", created when missing)\n"
+       "                      (default: "
+    << defaultWritableDir()
+    << ", created when missing)\n"
        "  --frames N          run N frames\n"
        "  --seconds S         run S seconds of game time\n"
        "  --dt SECONDS        fixed frame delta (default 1/60)\n"

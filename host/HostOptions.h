@@ -9,11 +9,11 @@
 namespace host {
 
 struct HostOptions {
-  std::string assets;    // asset root; default: the sample pack of the build tree
-  std::string writable;  // writable folder; default: under the user's data directory
-  std::optional<int64_t> frames;   // stop after this many frames
-  std::optional<double> seconds;   // or after this much game time
-  double dt = 1.0 / 60.0;          // fixed frame delta in seconds
+  std::string assets;             // asset root; default: the sample pack of the build tree
+  std::string writable;           // writable folder; default: under the user's data directory
+  std::optional<int64_t> frames;  // stop after this many frames
+  std::optional<double> seconds;  // or after this much game time
+  double dt = 1.0 / 60.0;         // fixed frame delta in seconds
   int frameWidth = 1080;
   int frameHeight = 1920;
   // Safe-area insets in frame pixels.
@@ -22,12 +22,12 @@ struct HostOptions {
   bool activity = true;
   float density = 2.625f;
   std::string lang = "ja";
-  bool firebaseFails = false;  // the SDK stand-in's app creation fails
-  std::string script;    // timed input events
+  bool firebaseFails = false;    // the SDK stand-in's app creation fails
+  std::string script;            // timed input events
   std::optional<int64_t> clock;  // fixed start time, seconds since the epoch
-  std::string tz;        // time zone, e.g. "Asia/Tokyo"
+  std::string tz;                // time zone, e.g. "Asia/Tokyo"
   std::optional<uint64_t> seed;
-  int verbosity = 1;     // 0 quiet, 1 normal, 2 verbose
+  int verbosity = 1;  // 0 quiet, 1 normal, 2 verbose
   bool help = false;
 
   // Frames to run: --frames, else --seconds / dt rounded up, else `fallbackSeconds` of frames.

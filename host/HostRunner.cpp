@@ -329,8 +329,8 @@ void HostRunner::collectScenes() {
         std::ostringstream text;
         text << "fade-start " << nameOf(s.from) << " -> " << nameOf(s.to);
         if (const auto* fade = dynamic_cast<const engine::TransitionFade*>(director()->getRunningScene())) {
-          text << " colour " << colourText(fade->getFadeColor()) << " duration " << std::fixed
-               << std::setprecision(3) << fade->getDuration();
+          text << " colour " << colourText(fade->getFadeColor()) << " duration " << std::fixed << std::setprecision(3)
+               << fade->getDuration();
         }
         observe(text.str());
         observe("scene-enter " + nameOf(s.to));
@@ -375,7 +375,8 @@ void HostRunner::collectStandInLogs() {
   }
   const standin::CallLog& sdk = firebase::FirebaseControl::log();
   if (sdk.size() < firebaseSeen_) firebaseSeen_ = 0;
-  for (; firebaseSeen_ < sdk.size(); ++firebaseSeen_) observe("firebase " + standin::toString(sdk.calls()[firebaseSeen_]));
+  for (; firebaseSeen_ < sdk.size(); ++firebaseSeen_)
+    observe("firebase " + standin::toString(sdk.calls()[firebaseSeen_]));
   if (!javahost::isJvmRunning()) return;
   const standin::CallLog java = javahost::HostScript::log();
   if (java.size() == 0) return;

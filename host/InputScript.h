@@ -17,12 +17,12 @@ struct InputEvent {
   int64_t frame = 0;
   double seconds = 0;
   bool byFrame = false;
-  int id = 0;      // touch id
-  float x = 0;     // design points
+  int id = 0;   // touch id
+  float x = 0;  // design points
   float y = 0;
-  int key = 0;     // engine key code
-  double step = 0; // clock step in seconds
-  int line = 0;    // where it came from
+  int key = 0;      // engine key code
+  double step = 0;  // clock step in seconds
+  int line = 0;     // where it came from
 
   // The first frame (1-based) that receives the event at frame delta dt: the first frame that starts
   // at or after its time.

@@ -83,10 +83,11 @@ void BaseScene::onEnter() {
 
   auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
   if (afterSetNextSceneListener) dispatcher->removeEventListener(afterSetNextSceneListener);
-  afterSetNextSceneListener = engine::EventListenerCustom::create(
-      engine::Director::EVENT_AFTER_SET_NEXT_SCENE, [this](engine::EventCustom* event) {
-        if (event->getCurrentTarget() == this) transitionFinished();
-      });
+  afterSetNextSceneListener = engine::EventListenerCustom::create(engine::Director::EVENT_AFTER_SET_NEXT_SCENE,
+                                                                  [this](engine::EventCustom* event) {
+                                                                    if (event->getCurrentTarget() == this)
+                                                                      transitionFinished();
+                                                                  });
   dispatcher->addEventListenerWithSceneGraphPriority(afterSetNextSceneListener, this);
 
   if (const DebugAidState* aid = debugAid()) engine::Director::getInstance()->setDisplayStats(aid->displayStats);
@@ -248,8 +249,8 @@ void BaseScene::showBanner(bool show) {
     const int64_t size = ads->getBannerAdSizeInPixels();
     const engine::Rect screen = getScreenRect();
     const float sy = getScreenSafeRect().origin.y;
-    const auto x = static_cast<int32_t>(
-        std::trunc((screen.size.width / ratio - static_cast<float>(bannerPixelWidth(size))) / 2));
+    const auto x =
+        static_cast<int32_t>(std::trunc((screen.size.width / ratio - static_cast<float>(bannerPixelWidth(size))) / 2));
     const auto y = static_cast<int32_t>(
         std::trunc(screen.size.height / ratio - sy / ratio - static_cast<float>(bannerPixelHeight(size))));
     ads->showBannerAd(AppConstants::AdMobBannerUnitId, x, y);

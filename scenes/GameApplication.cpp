@@ -81,8 +81,8 @@ bool GameApplication::applicationDidFinishLaunching() {
   StateFileManager::getInstance()->loadLatestState();
   EffectCache::getInstance()->preloadEffects();
 
-  firebaseApp() = firebase::App::Create(firebase::AppOptions(), engine::JniHelper::getEnv(),
-                                        engine::JniHelper::getActivity());
+  firebaseApp() =
+      firebase::App::Create(firebase::AppOptions(), engine::JniHelper::getEnv(), engine::JniHelper::getActivity());
   if (firebase::App* app = firebaseApp()) firebase::analytics::Initialize(*app);
 
   initialize_ad_manager();

@@ -18,8 +18,10 @@ class GameApplication : public engine::Application {
   static constexpr const char* SoundBankPath = "audio/se/se_bank.ckb";
   // The sheets kept loaded for the whole process, in load order.
   static constexpr const char* PermanentSheets[] = {
-      "gr/common/anim/common/common.png",          "gr/survey/anim/effect/effect.png",
-      "gr/morvil/anim/Mold/mold.png",              "gr/survey/anim/button_replant/replant.png",
+      "gr/common/anim/common/common.png",
+      "gr/survey/anim/effect/effect.png",
+      "gr/morvil/anim/Mold/mold.png",
+      "gr/survey/anim/button_replant/replant.png",
       "gr/survey/anim/button_survey/survey_ui.png",
   };
 

@@ -27,10 +27,9 @@ bool LaunchScreen::init() {
 
 void LaunchScreen::onEnter() {
   BaseScene::onEnter();
-  runAction(engine::Sequence::create(
-      {engine::DelayTime::create(ShowSeconds), engine::CallFunc::create([this] {
-         replaceScene(createSceneOf<NoticeScene>, FadeSeconds, engine::Color3B::WHITE);
-       })}));
+  runAction(engine::Sequence::create({engine::DelayTime::create(ShowSeconds), engine::CallFunc::create([this] {
+                                        replaceScene(createSceneOf<NoticeScene>, FadeSeconds, engine::Color3B::WHITE);
+                                      })}));
 }
 
 void LaunchScreen::refreshBanner() { showBanner(false); }

@@ -27,9 +27,7 @@ void AdManager::hideBannerAd() {
   if (initialized && banner) banner->show(false);
 }
 
-int64_t AdManager::getBannerAdSizeInPixels() const {
-  return initialized && banner ? banner->getAdSizeInPixels() : 0;
-}
+int64_t AdManager::getBannerAdSizeInPixels() const { return initialized && banner ? banner->getAdSizeInPixels() : 0; }
 
 void AdManager::update() {
   if (initialized && banner) banner->update();

@@ -12,8 +12,7 @@ RewardedVideoAd::ImplFactory& implFactory() {
 
 }  // namespace
 
-RewardedVideoAd::RewardedVideoAd(const std::string& unitId)
-    : unitId(unitId), lastLoadRequestMicros(os::nowMicros()) {
+RewardedVideoAd::RewardedVideoAd(const std::string& unitId) : unitId(unitId), lastLoadRequestMicros(os::nowMicros()) {
   const ImplFactory& factory = implFactory();
   impl = factory ? factory() : std::make_unique<RewardedVideoAdAndroidImpl>();
 }

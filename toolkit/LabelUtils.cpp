@@ -5,9 +5,8 @@
 
 engine::Label* LabelUtils::createLabel(const std::string& text, float fontSize, const engine::Vec2& anchor,
                                        const engine::Color4B& colour) {
-  engine::Label* label = engine::Label::createWithSystemFont(text, FontName, fontSize, engine::Size::ZERO,
-                                                             engine::TextHAlignment::CENTER,
-                                                             engine::TextVAlignment::CENTER);
+  engine::Label* label = engine::Label::createWithSystemFont(
+      text, FontName, fontSize, engine::Size::ZERO, engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
   if (!label) return nullptr;
   label->setAnchorPoint(anchor);
   label->setTextColor(colour);

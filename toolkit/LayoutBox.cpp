@@ -30,8 +30,7 @@ void LayoutBox::addAnimationSpriteNode(AnimationSpriteNode* node, LayoutBase bas
   addNodeWithRect(node, node->getRelativeRect(), base, direction);
 }
 
-void LayoutBox::addNodeWithRect(engine::Node* node, const engine::Rect& r, LayoutBase base,
-                                LayoutDirection direction) {
+void LayoutBox::addNodeWithRect(engine::Node* node, const engine::Rect& r, LayoutBase base, LayoutDirection direction) {
   if (!node) return;
   float y = 0;
   if (base == Top) {

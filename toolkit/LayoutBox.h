@@ -25,8 +25,7 @@ class LayoutBox : public engine::Node {
   void addAnimationSpriteNode(AnimationSpriteNode* node, LayoutBase base, LayoutDirection direction);
 
   // The same for any node whose bounding rectangle relative to its position is `relative`.
-  void addNodeWithRect(engine::Node* node, const engine::Rect& relative, LayoutBase base,
-                       LayoutDirection direction);
+  void addNodeWithRect(engine::Node* node, const engine::Rect& relative, LayoutBase base, LayoutDirection direction);
 
   const engine::Rect& getFreeRect() const { return freeRect; }
 

@@ -16,10 +16,10 @@ TEST(DesignResolutionTest, EdgeCases) {
   const Row rows[] = {
       {1080, 1920, 640, 1137.7778f, ResolutionPolicy::FIXED_WIDTH},
       {1080, 2400, 576, 1280, ResolutionPolicy::FIXED_HEIGHT},
-      {1080, 2160, 640, 1280, ResolutionPolicy::FIXED_WIDTH},    // 640/r = 1280 exactly
-      {640, 1136, 640, 1136, ResolutionPolicy::FIXED_HEIGHT},    // r equals the threshold
+      {1080, 2160, 640, 1280, ResolutionPolicy::FIXED_WIDTH},  // 640/r = 1280 exactly
+      {640, 1136, 640, 1136, ResolutionPolicy::FIXED_HEIGHT},  // r equals the threshold
       {1200, 1920, 710, 1136, ResolutionPolicy::FIXED_HEIGHT},
-      {800, 1136, 800, 1136, ResolutionPolicy::FIXED_HEIGHT},    // 1136·r = 800 exactly in float
+      {800, 1136, 800, 1136, ResolutionPolicy::FIXED_HEIGHT},  // 1136·r = 800 exactly in float
       {1536, 2048, 800, 1066.6666f, ResolutionPolicy::FIXED_WIDTH},
   };
   for (const Row& row : rows) {

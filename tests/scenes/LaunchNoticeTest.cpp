@@ -95,12 +95,12 @@ TEST_P(NoticeTimelineTest, Row) {
   EXPECT_EQ(run.runningSceneName(), "TitleProbe");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, NoticeTimelineTest,
-    ::testing::Values(TimelineRow{"tap in the first second does nothing", 0.5, -1, 0, 1},
-                      TimelineRow{"tap after the first second fades at once", 1.5, 90, 1, 0},
-                      TimelineRow{"no tap fades after about five seconds", std::nullopt, 303, 2, 1},
-                      TimelineRow{"automatic change inside the tap's fade", 4.98, 299, 1, 1}));
+INSTANTIATE_TEST_SUITE_P(Rows, NoticeTimelineTest,
+                         ::testing::Values(TimelineRow{"tap in the first second does nothing", 0.5, -1, 0, 1},
+                                           TimelineRow{"tap after the first second fades at once", 1.5, 90, 1, 0},
+                                           TimelineRow{"no tap fades after about five seconds", std::nullopt, 303, 2,
+                                                       1},
+                                           TimelineRow{"automatic change inside the tap's fade", 4.98, 299, 1, 1}));
 
 TEST_F(LaunchNoticeTest, FirstNoticeIsNotLoggedAgainForASaveThatHasItsFlag) {
   GameState::getInstance()->setCommonFlag(2);

@@ -281,6 +281,24 @@ TEST_F(MorvilTest, SaveAndLoad) {
   EXPECT_EQ(morvil_->getMorvilId(), 1102);
 }
 
+// Every state a record can hold comes back from a save as it went in.
+TEST_F(MorvilTest, EveryRecordableStateRoundTrips) {
+  for (int32_t s : {0, 1, 2, 3, 4, 7, 10, 11, 12, 13, 14, 15}) {
+    const MorvilState in{s, 1103, 1103, 2, 2, 0.4f, s == kStateReserved ? 0.0f : 0.7f};
+    morvil_->loadMorvilState(in);
+    MorvilState out;
+    morvil_->saveMorvilState(out);
+    MorvilState expected = in;
+    if (s == kStateNone || s == kStateHarvested) expected.progress = 0.0f;  // their Resume empties
+    if (s == kStateAdult) expected.progress = 0.0f;                         // mutation units restart
+    if (s == kStateDry) {
+      expected.morvilId = 200;
+      expected.variant = 1;
+    }
+    EXPECT_EQ(out, expected) << s;
+  }
+}
+
 // A ZVK creature wears its type effect while adult.
 TEST_F(MorvilTest, TypeEffectWhileAdult) {
   load(kStateAdult, 9001);

@@ -111,6 +111,24 @@ TEST_F(TouchTest, MoldLifecycle) {
   EXPECT_NE(bed_->creature(slot).getMorvilId(), 100);
 }
 
+TEST_F(TouchTest, DetachedMoldsTakeNoTouches) {
+  // A dead mold lies outside the scene; its sprite would sit near the origin of its own frame.
+  Mold* mold = area().getMoldManager().getMold(0);
+  ASSERT_EQ(mold->getParent(), nullptr);
+  EXPECT_TRUE(mold->getAnimationNode()->isHit(bed_->touchAt(engine::Vec2(0.0f, 20.0f))));
+  EXPECT_FALSE(area().getMoldManager().tap(bed_->touchAt(engine::Vec2(0.0f, 20.0f))));
+  EXPECT_TRUE(area().onTouchBegan(bed_->touchAt(engine::Vec2(0.0f, 20.0f))));
+}
+
+TEST_F(TouchTest, NoMoldWithoutRareCandidates) {
+  bed_->close();
+  bed_->open(99);  // its levels list no rare creatures
+  EXPECT_FALSE(area().spawnMold());
+  EXPECT_TRUE(area().getMoldManager().isDeadMoldAvailable());
+  EXPECT_TRUE(area().spawnMorvil());
+  EXPECT_EQ(bed_->creature(0).getMorvilId(), 100);
+}
+
 TEST_F(TouchTest, MoldPoolAndRestore) {
   for (int n = 0; n < 3; ++n) EXPECT_TRUE(area().spawnMold());
   EXPECT_FALSE(area().getMoldManager().isDeadMoldAvailable());

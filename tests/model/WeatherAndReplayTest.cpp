@@ -193,6 +193,13 @@ TEST_F(AreaTest, FirstPlantingAndGrandpasHelp) {
   EXPECT_EQ(planted, 8);  // fewer than 10 free slots: all of them
   EXPECT_EQ(area().getLastUpdateMicros(), bed_->clock.nowMicros());
 
+  // Fourteen free slots or more: ten are planted.
+  bed_->close();
+  state().morvilStates.clear();
+  bed_->open(98);
+  area().spawnInitialMorvils();
+  EXPECT_EQ(area().getSpawnableSlotsIndexes().size(), area().getSlots().size() - 10);
+
   bed_->close();
   state().morvilStates.clear();
   bed_->open(1);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -107,17 +109,59 @@ TEST_F(CredentialStoreTest, DamagedOrForeignSealedFilesStartEmpty) {
   EXPECT_FALSE(store().get("k"));
 }
 
-TEST_F(CredentialStoreTest, KeyFileOpenToOthersIsRefused) {
+TEST_F(CredentialStoreTest, KeyFilesThatAreNotOwnerOnlyOrNotPlainAreRefused) {
   store().set("k", "v");
   ASSERT_TRUE(store().commit());
-  ASSERT_EQ(::chmod(keyPath().c_str(), 0644), 0);
-  store().reload();
-  EXPECT_FALSE(store().get("k"));
-  store().set("k", "w");
-  EXPECT_FALSE(store().commit());
-  ASSERT_EQ(::chmod(keyPath().c_str(), 0600), 0);
-  store().reload();
-  EXPECT_EQ(store().get("k"), "v");
+  const std::string key = readAll(keyPath());
+  const std::string sealed = readAll(sealedPath());
+  auto writeKey = [&](const std::string& bytes) {
+    ::unlink(keyPath().c_str());
+    std::ofstream(keyPath(), std::ios::binary) << bytes;
+    ::chmod(keyPath().c_str(), 0600);
+  };
+  struct Case {
+    const char* what;
+    std::function<bool()> spoil;  // false when this user cannot set the case up
+  };
+  const Case cases[] = {
+      {"readable by others", [&] { return ::chmod(keyPath().c_str(), 0644) == 0; }},
+      {"writable by the group", [&] { return ::chmod(keyPath().c_str(), 0620) == 0; }},
+      {"owned by another user",
+       [&] { return ::chown(keyPath().c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)) == 0; }},
+      {"a link to a key",
+       [&] {
+         const std::string elsewhere = dir_.path() + "elsewhere.key";
+         std::ofstream(elsewhere, std::ios::binary) << key;
+         ::chmod(elsewhere.c_str(), 0600);
+         ::unlink(keyPath().c_str());
+         return ::symlink(elsewhere.c_str(), keyPath().c_str()) == 0;
+       }},
+      {"one byte short",
+       [&] {
+         writeKey(key.substr(1));
+         return true;
+       }},
+      {"one byte long",
+       [&] {
+         writeKey(key + "x");
+         return true;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.spoil()) continue;  // giving a file away needs root
+    store().reload();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store().get("k"));
+    store().set("k", "w");
+    EXPECT_FALSE(store().commit());  // never overwrites what the real key sealed
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("refusing"), std::string::npos);
+    EXPECT_EQ(readAll(sealedPath()), sealed);
+
+    writeKey(key);
+    store().reload();
+    EXPECT_EQ(store().get("k"), "v");
+  }
 }
 
 TEST_F(CredentialStoreTest, OffMainCallsAreRefusedAndTheLogHoldsNoValues) {

@@ -5,6 +5,8 @@
 #include "model/Mold.h"
 #include "model/MorvilSlot.h"
 #include "model/SurveyArea.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/GLView.h"
 #include "tests/model/ModelTestBed.h"
 #include "tests/support/TempDir.h"
 
@@ -41,6 +43,25 @@ class TouchTest : public testsupport::WritableFolderTest {
   }
   std::unique_ptr<ModelTestBed> bed_;
 };
+
+// Through the engine's dispatch: the area's listener gets the touch and does not swallow it.
+TEST_F(TouchTest, TouchesArriveThroughTheListener) {
+  put(0, kStateAdult);
+  put(1, kStateEarly, 1102, 1.0f);
+  engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+  const engine::Vec2 slot0 = bed_->slot(0).getSlotNode()->convertToWorldSpace(engine::Vec2(0, 20));
+  view->touchBegan(0, slot0);
+  view->touchEnded(0, slot0);
+  EXPECT_EQ(bed_->creature(0).getState(), kStateHarvesting);
+  // A cancelled touch in replanting mode puts the carried creature back.
+  bed_->model->enterReplantingMode();
+  const engine::Vec2 slot1 = bed_->slot(1).getSlotNode()->convertToWorldSpace(engine::Vec2(0, 20));
+  view->touchBegan(1, slot1);
+  EXPECT_EQ(area().getReplantSource(), 1);
+  view->touchCancelled(1);
+  EXPECT_EQ(area().getReplantSource(), -1);
+  EXPECT_EQ(bed_->slot(1).getMorvilState(), kStateEarly);
+}
 
 TEST_F(TouchTest, HitRectangleAndReplantability) {
   engine::Node* anchor = bed_->slot(0).getSlotNode();

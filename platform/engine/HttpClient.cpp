@@ -37,6 +37,8 @@ void appendBounded(std::vector<T>& log, T entry) {
   log.push_back(std::move(entry));
 }
 
+constexpr long kMaxConnectionsPerHost = 8;
+
 const char* methodName(HttpRequest::Type type) { return type == HttpRequest::Type::POST ? "POST" : "GET"; }
 
 }  // namespace
@@ -48,6 +50,8 @@ class HttpClient::Worker {
 
   bool start() {
     if (!multi_) return false;
+    // A burst of requests queues inside curl instead of opening a connection each.
+    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
     try {
       std::thread([this] { run(); }).detach();
       return true;

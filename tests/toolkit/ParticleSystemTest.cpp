@@ -1,13 +1,13 @@
 // The emitter's simulation: random draws, emission counting, motion, per-particle rules, removal
 // and life cycle.
 
+#include "platform/os/Rand.h"
 #include "tests/toolkit/ParticleTestSupport.h"
 #include "toolkit/ParticleRandom.h"
 #include "toolkit/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -170,19 +170,47 @@ TEST_F(ParticleSystemTest, RadialAndTangentialAccelerationPointAwayFromAndAround
   EXPECT_FLOAT_EQ(p.dirY[1], 120.0f * kFrame);
 }
 
-TEST_F(ParticleSystemTest, RadiusModeCirclesTheOrigin) {
+TEST_F(ParticleSystemTest, RadiusModeCirclesTheOriginWhileTheRadiusMovesToTheEndRadius) {
+  const struct {
+    float endRadius;
+    int flip;
+    float radiusAfterOneSecond;  // of a life of 10 s, from 100
+  } cases[] = {{-1.0f, 1, 100.0f}, {40.0f, 1, 94.0f}, {-1.0f, -1, 100.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "end radius " << c.endRadius << " flip " << c.flip);
+    auto* e = makeEmitter();
+    e->setEmitterMode(ParticleSystem::Mode::RADIUS);
+    e->setStartRadius(100.0f);
+    e->setEndRadius(c.endRadius);
+    e->setRotatePerSecond(90.0f);
+    e->setAngle(0.0f);
+    e->setYCoordFlipped(c.flip);
+    e->addParticles(1);
+    for (int i = 0; i < 60; ++i) e->update(kFrame);
+    const auto& p = e->getParticleData();
+    EXPECT_NEAR(p.radius[0], c.radiusAfterOneSecond, 1e-3);
+    // A quarter turn: x = -cos(angle) r, y = -sin(angle) r flip.
+    EXPECT_NEAR(p.x[0], 0.0, 1e-3);
+    EXPECT_NEAR(p.y[0], -c.radiusAfterOneSecond * c.flip, 1e-3);
+  }
+}
+
+// One seed per emission step, also when the step adds no particle, and none while paused.
+TEST_F(ParticleSystemTest, EveryEmissionStepTakesOneSeed) {
+  int seeds = 0;
+  const os::ScopedRand counting([&] { return ++seeds; });
   auto* e = makeEmitter();
-  e->setEmitterMode(ParticleSystem::Mode::RADIUS);
-  e->setStartRadius(100.0f);
-  e->setEndRadius(ParticleSystem::START_RADIUS_EQUAL_TO_END_RADIUS);
-  e->setRotatePerSecond(90.0f);
-  e->setAngle(0.0f);
-  e->addParticles(1);
-  for (int i = 0; i < 60; ++i) e->update(kFrame);
-  const auto& p = e->getParticleData();
-  EXPECT_EQ(p.radius[0], 100.0f);
-  EXPECT_NEAR(p.x[0], -std::cos(1.5707963) * 100.0, 1e-3);
-  EXPECT_NEAR(p.y[0], -100.0f, 1e-3);
+  e->setEmissionRate(30.0f);
+  for (int i = 0; i < 4; ++i) e->update(kFrame);
+  EXPECT_EQ(e->getParticleCount(), 2);
+  EXPECT_EQ(seeds, 4);
+  e->pauseEmissions();
+  e->update(kFrame);
+  EXPECT_EQ(seeds, 4);
+  e->resumeEmissions();
+  e->stop();
+  e->update(kFrame);
+  EXPECT_EQ(seeds, 4);  // inactive: no emission step
 }
 
 struct ParticleRule {

@@ -125,6 +125,8 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
     } else if (a == "--lang") {
       if (!value(o.lang)) return r;
       if (o.lang != "ja" && o.lang != "zhtw" && o.lang != "zhcn") return r.error = "--lang takes ja, zhtw or zhcn", r;
+    } else if (a == "--realtime") {
+      o.realtime = true;
     } else if (a == "--no-activity") {
       o.activity = false;
     } else if (a == "--firebase-fails") {
@@ -161,6 +163,7 @@ std::string hostUsage() {
        "  --frames N          run N frames\n"
        "  --seconds S         run S seconds of game time\n"
        "  --dt SECONDS        fixed frame delta (default 1/60)\n"
+       "  --realtime          pace frames every dt of wall time and pass the measured delta\n"
        "  --frame-size WxH    frame size in pixels (default 1080x1920)\n"
        "  --insets L,T,R,B    safe-area insets in frame pixels (default 0,0,0,0)\n"
        "  --density D         the host activity's pixels per point (default 2.625)\n"

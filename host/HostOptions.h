@@ -14,6 +14,8 @@ struct HostOptions {
   std::optional<int64_t> frames;  // stop after this many frames
   std::optional<double> seconds;  // or after this much game time
   double dt = 1.0 / 60.0;         // fixed frame delta in seconds
+  // Paced in real time: one frame every dt of wall time, each given the measured time since the last.
+  bool realtime = false;
   int frameWidth = 1080;
   int frameHeight = 1920;
   // Safe-area insets in frame pixels.

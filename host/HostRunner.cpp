@@ -27,6 +27,7 @@
 #include <fstream>
 #include <iomanip>
 #include <sstream>
+#include <thread>
 #include <typeinfo>
 
 namespace host {
@@ -160,8 +161,19 @@ void HostRunner::step() {
   ++frame_;
   deliverDue();
   if (isEnded()) return;
-  director()->mainLoop(static_cast<float>(options_.dt));
-  if (clock_) clock_->advanceMicros(static_cast<int64_t>(options_.dt * 1e6));
+  double dt = options_.dt;
+  if (options_.realtime) {
+    const auto now = std::chrono::steady_clock::now();
+    if (frame_ == 1) lastFrame_ = now - std::chrono::microseconds(static_cast<int64_t>(options_.dt * 1e6));
+    const auto due = lastFrame_ + std::chrono::microseconds(static_cast<int64_t>(options_.dt * 1e6));
+    if (due > now) std::this_thread::sleep_until(due);
+    const auto start = std::chrono::steady_clock::now();
+    dt = std::chrono::duration<double>(start - lastFrame_).count();
+    lastFrame_ = start;
+  }
+  director()->mainLoop(static_cast<float>(dt));
+  if (clock_) clock_->advanceMicros(static_cast<int64_t>(dt * 1e6));
+  elapsed_ += dt;
   collect();
 }
 
@@ -178,7 +190,11 @@ bool HostRunner::runUntil(const std::function<bool()>& done, int64_t maxFrames) 
 }
 
 void HostRunner::deliverDue() {
-  while (nextEvent_ < script_.events.size() && script_.events[nextEvent_].dueFrame(options_.dt) <= frame_) {
+  // Due before this frame: by frame number, or by the game time the frame starts at.
+  auto due = [this](const InputEvent& e) {
+    return e.byFrame ? e.frame <= frame_ : e.seconds <= elapsed_ + 1e-6 * options_.dt;
+  };
+  while (nextEvent_ < script_.events.size() && due(script_.events[nextEvent_])) {
     deliver(script_.events[nextEvent_++]);
   }
   std::vector<InputEvent> pending;

@@ -8,6 +8,7 @@
 #include "host/HostOptions.h"
 #include "host/InputScript.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -75,7 +76,8 @@ class HostRunner {
   void setEcho(bool echo) { echo_ = echo; }
 
   int64_t frame() const { return frame_; }
-  double seconds() const { return static_cast<double>(frame_) * options_.dt; }
+  // Game time: the sum of the frame deltas handed to the director (background frames included).
+  double seconds() const { return elapsed_; }
   bool isEnded() const;
   bool inBackground() const { return background_; }
   // Type of the running scene ("LaunchScreen", "TransitionFade", ...), "" without one.
@@ -103,6 +105,8 @@ class HostRunner {
   bool scriptEnded_ = false;
   bool echo_ = false;
   int64_t frame_ = 0;
+  double elapsed_ = 0;
+  std::chrono::steady_clock::time_point lastFrame_;
   InputScript script_;
   size_t nextEvent_ = 0;
   std::vector<InputEvent> pending_;  // given through the API, delivered before the next frame

@@ -12,6 +12,7 @@ packages=(
   libssl-dev zlib1g-dev libpng-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   openjdk-17-jdk-headless
+  clang libclang-rt-14-dev
 )
 
 missing=()

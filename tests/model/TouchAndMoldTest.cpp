@@ -226,6 +226,13 @@ TEST_F(TouchTest, ReplantingSwapsAndReturns) {
   EXPECT_EQ(area().getReplantSource(), -1);
   EXPECT_FALSE(area().getHarvestButton()->isVisible());
   EXPECT_FALSE(bed_->slot(1).getMarker()->isVisible());
+  // Hidden markers return to "off", so showing one again never flashes "on".
+  EXPECT_EQ(static_cast<FakeAnimationNode*>(bed_->slot(1).getMarker())->getCurrentAnimation(), "off");
+  // Swapping a slot with itself changes nothing.
+  GameObject::Morvil* before = bed_->slot(1).getMorvil();
+  bed_->slot(1).swapMorvil(area().getSlots()[1]);
+  EXPECT_EQ(bed_->slot(1).getMorvil(), before);
+  EXPECT_EQ(before->getNode()->getParent(), bed_->slot(1).getSlotNode());
 }
 
 TEST_F(TouchTest, OverlappingSlotsDropOnTheHighlightedOne) {

@@ -93,10 +93,11 @@ class LoopbackServer {
   std::thread thread_;
 };
 
-// A bare listening socket that either closes every connection at once or holds it without a word.
+// A bare listening socket that closes every connection at once, holds it without a word, or reads the
+// request and starts a 200 answer whose body it cuts off.
 class RawServer {
  public:
-  enum class Mode { CloseAtOnce, Silent };
+  enum class Mode { CloseAtOnce, Silent, CutOff };
   explicit RawServer(Mode mode) : mode_(mode) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -126,11 +127,26 @@ class RawServer {
       ++accepted_;
       if (mode_ == Mode::CloseAtOnce) {
         ::close(fd);
+      } else if (mode_ == Mode::CutOff) {
+        cutOff(fd);
       } else {
         held_.push_back(fd);
       }
     }
   }
+  static void cutOff(int fd) {
+    std::string request;
+    char buf[1024];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n <= 0) break;
+      request.append(buf, static_cast<size_t>(n));
+    }
+    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nonly ten b";
+    ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);  // a client already gone sees the cut-off too
+    ::close(fd);
+  }
+
   Mode mode_;
   int listener_ = -1;
   int port_ = 0;
@@ -298,6 +314,7 @@ TEST_F(HttpClientTest, ErrorStatusesAreAnswersWithTheirBodies) {
 
 TEST_F(HttpClientTest, NoAnswerGivesStatusZeroOnce) {
   RawServer closing(RawServer::Mode::CloseAtOnce);
+  RawServer cutting(RawServer::Mode::CutOff);
   client()->setTimeoutForConnect(5);
   client()->setTimeoutForRead(5);
   struct Case {
@@ -306,6 +323,7 @@ TEST_F(HttpClientTest, NoAnswerGivesStatusZeroOnce) {
   };
   const Case cases[] = {
       {"connection closed without a word", closing.url("/x")},
+      {"200 answer cut off in its body", cutting.url("/x")},
       {"connection refused", "http://127.0.0.1:" + std::to_string(unusedPort()) + "/x"},
       {"unknown host", "http://host.invalid/x"},
       {"malformed address", "http://[::1/x"},
@@ -321,6 +339,7 @@ TEST_F(HttpClientTest, NoAnswerGivesStatusZeroOnce) {
     EXPECT_FALSE(answers[i].error.empty());
   }
   EXPECT_GE(closing.accepted(), 1);
+  EXPECT_GE(cutting.accepted(), 1);
   queue_.runOnce();
   for (const auto& a : answers) EXPECT_EQ(a.calls, 1);
 }

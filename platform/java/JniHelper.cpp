@@ -50,10 +50,9 @@ const std::string& JniHelper::getActivityClassName() { return activityClassName(
 
 void JniHelper::setActivityClassName(const std::string& className) { activityClassName() = className; }
 
-jobject JniHelper::getActivity() {
+jobject JniHelper::findActivity() {
   JNIEnv* env = getEnv();
   if (!env) return nullptr;
-  std::lock_guard<std::mutex> lock(gActivityMutex);
   jobject local = nullptr;
   const std::string& name = activityClassName();
   if (jclass cls = env->FindClass(name.c_str()); !javahost::clearException(env) && cls) {
@@ -65,6 +64,14 @@ jobject JniHelper::getActivity() {
     }
     env->DeleteLocalRef(cls);
   }
+  return local;
+}
+
+jobject JniHelper::getActivity() {
+  JNIEnv* env = getEnv();
+  if (!env) return nullptr;
+  std::lock_guard<std::mutex> lock(gActivityMutex);
+  jobject local = findActivity();
   // The same activity keeps its reference, so callers holding it stay valid.
   if (gActivity && !(local && env->IsSameObject(local, gActivity))) {
     env->DeleteGlobalRef(gActivity);

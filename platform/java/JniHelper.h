@@ -23,6 +23,11 @@ class JniHelper {
   static const std::string& getActivityClassName();
   static void setActivityClassName(const std::string& className);
 
+  // The host activity from the class's static "getAppActivity", as a new local reference that the
+  // caller deletes. Null without JVM, class, method or activity; a failed lookup leaves no exception
+  // pending.
+  static jobject findActivity();
+
   // The host activity from the class's static "getAppActivity" (asked on every call), as a global
   // reference owned by the helper: the same reference while the host gives the same activity, valid
   // until a call finds another activity or none. Null without JVM, class, method or activity; a

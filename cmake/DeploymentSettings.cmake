@@ -10,5 +10,8 @@ set(GLIMMER_ADMOB_BANNER_UNIT_ID "ca-app-pub-3940256099942544/6300978111" CACHE 
 set(GLIMMER_ADMOB_REWARDED_VIDEO_UNIT_ID "ca-app-pub-3940256099942544/5224354917"
   CACHE STRING "Rewarded video ad unit id")
 
+# Base address of the file storage service that holds the web information files, ending with "/".
+set(GLIMMER_WEB_INFO_BASE_URL "https://storage.example.invalid/" CACHE STRING "Web information storage address")
+
 set(GLIMMER_SETTINGS_DIR ${GLIMMER_GENERATED_DIR}/settings)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/DeploymentSettings.h.in ${GLIMMER_SETTINGS_DIR}/DeploymentSettings.h @ONLY)

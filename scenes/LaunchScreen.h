@@ -2,8 +2,9 @@
 // The first scene: the maker's logo on white for one second, then a white fade to the notice.
 
 #include "scenes/BaseScene.h"
+#include "services/CreateFunc.h"
 
-class LaunchScreen : public BaseScene {
+class LaunchScreen : public BaseScene, public create_func<LaunchScreen> {
  public:
   static constexpr const char* LogoPath = "qfg_success_2108.png";
   static constexpr float ShowSeconds = 1.0f;

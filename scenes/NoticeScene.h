@@ -3,10 +3,11 @@
 // moves on to the title scene with a white fade. The banner area stays hidden.
 
 #include "scenes/BaseScene.h"
+#include "services/CreateFunc.h"
 
 #include <cstdint>
 
-class NoticeScene : public BaseScene {
+class NoticeScene : public BaseScene, public create_func<NoticeScene> {
  public:
   static constexpr const char* NoticeTextKey = "NOTICE";
   static constexpr float NoticeFontSize = 30;

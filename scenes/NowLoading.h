@@ -4,12 +4,13 @@
 // it then plays "leave" and removes itself. Subclasses may close it through isFinished.
 
 #include "platform/engine/LayerColor.h"
+#include "services/CreateFunc.h"
 
 #include <cstdint>
 
 class AnimationSpriteNode;
 
-class NowLoading : public engine::LayerColor {
+class NowLoading : public engine::LayerColor, public create_func<NowLoading> {
  public:
   static constexpr const char* AnimationPath = "gr/common/anim/common/Loading.bin";
   static constexpr uint32_t RotateCell = 0xbccb4c70;

@@ -60,6 +60,24 @@ TEST_F(JavaHostTest, OtherThreadsGetTheirOwnEnvironment) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(JavaHostTest, ThreadsTheHelperAttachedAreDetachedWhenTheyEnd) {
+  auto javaThreads = [] {
+    const auto n = javahost::callStatic("java/lang/Thread", "activeCount", "()I");
+    return n ? n->i : -1;
+  };
+  const int before = javaThreads();
+  ASSERT_GT(before, 0);
+  for (int i = 0; i < 8; ++i) {
+    int during = 0;
+    std::thread([&] {
+      ASSERT_NE(engine::JniHelper::getEnv(), nullptr);
+      during = javaThreads();
+    }).join();
+    EXPECT_EQ(during, before + 1);
+  }
+  EXPECT_EQ(javaThreads(), before);  // an attachment left behind would still count
+}
+
 TEST_F(JavaHostTest, ScriptedAnswersAndTypedLog) {
   HostScript::setVersionCode(10103005);
   HostScript::setLangCode("zhtw");

@@ -14,8 +14,8 @@ jobject newHashMap(JNIEnv* env, const AppsFlyerUtils::Parameters& parameters) {
   jobject map = nullptr;
   jmethodID init = env->GetMethodID(cls, "<init>", "()V");
   if (JniUtils::clearException(env)) init = nullptr;
-  jmethodID put = init ? env->GetMethodID(cls, "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;")
-                       : nullptr;
+  jmethodID put =
+      init ? env->GetMethodID(cls, "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;") : nullptr;
   if (JniUtils::clearException(env)) put = nullptr;
   if (put) {
     map = env->NewObject(cls, init);

@@ -59,19 +59,18 @@ jobject adSizeConstant(JNIEnv* env, HostActivity::BannerSize size) {
 }  // namespace
 
 std::string HostActivity::getLangCode() {
-  return JniUtils::callActivityMethod(
-      "GetLangCode", "()Ljava/lang/String;", std::string("ja"),
-      [](JNIEnv* env, jobject activity, jmethodID method) {
-        auto code = static_cast<jstring>(env->CallObjectMethod(activity, method));
-        if (!code || env->ExceptionCheck()) return std::string("ja");
-        std::string out = "ja";
-        if (const char* chars = env->GetStringUTFChars(code, nullptr)) {
-          out = chars;
-          env->ReleaseStringUTFChars(code, chars);
-        }
-        env->DeleteLocalRef(code);
-        return out;
-      });
+  return JniUtils::callActivityMethod("GetLangCode", "()Ljava/lang/String;", std::string("ja"),
+                                      [](JNIEnv* env, jobject activity, jmethodID method) {
+                                        auto code = static_cast<jstring>(env->CallObjectMethod(activity, method));
+                                        if (!code || env->ExceptionCheck()) return std::string("ja");
+                                        std::string out = "ja";
+                                        if (const char* chars = env->GetStringUTFChars(code, nullptr)) {
+                                          out = chars;
+                                          env->ReleaseStringUTFChars(code, chars);
+                                        }
+                                        env->DeleteLocalRef(code);
+                                        return out;
+                                      });
 }
 
 int32_t HostActivity::getVersionCode() {
@@ -101,17 +100,16 @@ void HostActivity::sendScreenshot(const std::string& path) {
 }
 
 void HostActivity::initializeBannerAd(BannerSize size, const std::string& unitId) {
-  JniUtils::callActivityMethod(
-      "InitializeBannerAd", "(Lcom/google/android/gms/ads/AdSize;Ljava/lang/String;)V", false,
-      [&](JNIEnv* env, jobject activity, jmethodID method) {
-        jobject constant = adSizeConstant(env, size);
-        if (!constant) return false;
-        jstring unit = env->NewStringUTF(unitId.c_str());
-        env->CallVoidMethod(activity, method, constant, unit);
-        env->DeleteLocalRef(unit);
-        env->DeleteLocalRef(constant);
-        return true;
-      });
+  JniUtils::callActivityMethod("InitializeBannerAd", "(Lcom/google/android/gms/ads/AdSize;Ljava/lang/String;)V", false,
+                               [&](JNIEnv* env, jobject activity, jmethodID method) {
+                                 jobject constant = adSizeConstant(env, size);
+                                 if (!constant) return false;
+                                 jstring unit = env->NewStringUTF(unitId.c_str());
+                                 env->CallVoidMethod(activity, method, constant, unit);
+                                 env->DeleteLocalRef(unit);
+                                 env->DeleteLocalRef(constant);
+                                 return true;
+                               });
 }
 
 void HostActivity::showBannerAd() { callVoid("ShowBannerAd"); }

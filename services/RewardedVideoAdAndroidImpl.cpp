@@ -60,9 +60,8 @@ void RewardedVideoAdAndroidImpl::loadAd(const std::string& unitId) {
 }
 
 void RewardedVideoAdAndroidImpl::showAd() {
-  withActivity("showAd", "(Landroid/app/Activity;)V", [&](JNIEnv* env, jobject activity, jmethodID method) {
-    env->CallVoidMethod(ad_, method, activity);
-  });
+  withActivity("showAd", "(Landroid/app/Activity;)V",
+               [&](JNIEnv* env, jobject activity, jmethodID method) { env->CallVoidMethod(ad_, method, activity); });
 }
 
 bool RewardedVideoAdAndroidImpl::callBoolean(const char* name) {

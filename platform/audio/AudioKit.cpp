@@ -46,9 +46,7 @@ bool parseBank(const std::vector<uint8_t>& bytes, std::vector<std::string>& name
 }
 
 // An asset path is relative to the asset root; any other path must be absolute.
-bool acceptsPath(const std::string& path, bool fromAssets) {
-  return !path.empty() && (path[0] == '/') != fromAssets;
-}
+bool acceptsPath(const std::string& path, bool fromAssets) { return !path.empty() && (path[0] == '/') != fromAssets; }
 
 }  // namespace
 

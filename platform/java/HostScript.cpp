@@ -29,10 +29,18 @@ jvalue unbox(JNIEnv* env, jobject obj, const char* method, const char* sig) {
   jmethodID m = env->GetMethodID(static_cast<jclass>(cls.get()), method, sig);
   if (clearException(env) || !m) return v;
   switch (sig[2]) {
-    case 'Z': v.z = env->CallBooleanMethod(obj, m); break;
-    case 'I': v.i = env->CallIntMethod(obj, m); break;
-    case 'J': v.j = env->CallLongMethod(obj, m); break;
-    default: v.d = env->CallDoubleMethod(obj, m); break;
+    case 'Z':
+      v.z = env->CallBooleanMethod(obj, m);
+      break;
+    case 'I':
+      v.i = env->CallIntMethod(obj, m);
+      break;
+    case 'J':
+      v.j = env->CallLongMethod(obj, m);
+      break;
+    default:
+      v.d = env->CallDoubleMethod(obj, m);
+      break;
   }
   clearException(env);
   return v;
@@ -71,9 +79,7 @@ void HostScript::reset() {
 
 void HostScript::setActivityPresent(bool present) { setOnActivity("setPresent", "(Z)V", present); }
 void HostScript::setThrowing(bool throwing) { setOnActivity("setThrowing", "(Z)V", throwing); }
-void HostScript::setLangCode(const std::string& code) {
-  setOnActivity("setLangCode", "(Ljava/lang/String;)V", code);
-}
+void HostScript::setLangCode(const std::string& code) { setOnActivity("setLangCode", "(Ljava/lang/String;)V", code); }
 void HostScript::setVersionCode(int32_t code) { setOnActivity("setVersionCode", "(I)V", code); }
 void HostScript::setDisplayDensity(float density) { setOnActivity("setDisplayDensity", "(F)V", density); }
 void HostScript::setConnected(bool connected) { setOnActivity("setConnected", "(Z)V", connected); }

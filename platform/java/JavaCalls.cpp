@@ -50,13 +50,25 @@ std::optional<jvalue> callStatic(const char* classPath, const char* name, const 
   jclass c = static_cast<jclass>(cls.get());
   jvalue result{};
   switch (ret ? ret[1] : 'V') {
-    case 'Z': result.z = env->CallStaticBooleanMethodA(c, method, values.data()); break;
-    case 'I': result.i = env->CallStaticIntMethodA(c, method, values.data()); break;
-    case 'J': result.j = env->CallStaticLongMethodA(c, method, values.data()); break;
-    case 'F': result.f = env->CallStaticFloatMethodA(c, method, values.data()); break;
+    case 'Z':
+      result.z = env->CallStaticBooleanMethodA(c, method, values.data());
+      break;
+    case 'I':
+      result.i = env->CallStaticIntMethodA(c, method, values.data());
+      break;
+    case 'J':
+      result.j = env->CallStaticLongMethodA(c, method, values.data());
+      break;
+    case 'F':
+      result.f = env->CallStaticFloatMethodA(c, method, values.data());
+      break;
     case 'L':
-    case '[': result.l = env->CallStaticObjectMethodA(c, method, values.data()); break;
-    default: env->CallStaticVoidMethodA(c, method, values.data()); break;
+    case '[':
+      result.l = env->CallStaticObjectMethodA(c, method, values.data());
+      break;
+    default:
+      env->CallStaticVoidMethodA(c, method, values.data());
+      break;
   }
   for (jobject o : made) env->DeleteLocalRef(o);
   if (clearException(env)) return std::nullopt;

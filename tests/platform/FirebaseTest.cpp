@@ -51,8 +51,7 @@ TEST_F(FirebaseTest, EveryEventFormIsRecordedWithTypedValues) {
       {"analytics::LogEvent", {std::string("enter_replant_mode"), std::string("count"), int64_t{3}}},
       {"analytics::LogEvent", {std::string("food"), std::string("time"), 1.5}},
       {"analytics::LogEvent",
-       {std::string("harvest_zvk"), std::string("morvil_name"), std::string("N(3)"), std::string("kinds"),
-        int32_t{4}}},
+       {std::string("harvest_zvk"), std::string("morvil_name"), std::string("N(3)"), std::string("kinds"), int32_t{4}}},
       {"analytics::SetUserProperty", {std::string("first_open_date"), std::string("20261226")}},
   };
   EXPECT_EQ(FirebaseControl::log().calls(), expected);

@@ -86,7 +86,8 @@ TEST_F(JavaHostTest, ScriptedAnswersAndTypedLog) {
   LocalRef cls(env(), env()->GetObjectClass(a));
   const auto c = static_cast<jclass>(cls.get());
   EXPECT_EQ(call(&JNIEnv::CallIntMethod, a, env()->GetMethodID(c, "getVersionCode", "()I")), 10103005);
-  LocalRef lang(env(), call(&JNIEnv::CallObjectMethod, a, env()->GetMethodID(c, "GetLangCode", "()Ljava/lang/String;")));
+  LocalRef lang(env(),
+                call(&JNIEnv::CallObjectMethod, a, env()->GetMethodID(c, "GetLangCode", "()Ljava/lang/String;")));
   EXPECT_EQ(javahost::toStdString(env(), static_cast<jstring>(lang.get())), "zhtw");
 
   LocalRef map(env(), javahost::callStatic("java/util/Collections", "singletonMap",

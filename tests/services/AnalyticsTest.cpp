@@ -61,7 +61,8 @@ TEST_F(AnalyticsTest, HarvestEventsByCreature) {
       {1500, logEvent({std::string("harvest_rare"), s, std::string("ホシタケ")})},  // multiple of 100: no suffix
       {1101, logEvent({std::string("harvest_rare"), s, std::string("カギタケ(1)")})},
       {1203, logEvent({std::string("harvest_mutant"), s, std::string("キラタケ(3)")})},
-      {9001, logEvent({std::string("harvest_zvk"), s, std::string("マボロシタケ(1)"), std::string("kinds"), int32_t{2}})},
+      {9001,
+       logEvent({std::string("harvest_zvk"), s, std::string("マボロシタケ(1)"), std::string("kinds"), int32_t{2}})},
       {4242, std::nullopt},  // no entry
   };
   for (const Row& row : rows) {

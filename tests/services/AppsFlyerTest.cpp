@@ -1,7 +1,7 @@
 // Attribution events through the host activity's "sendEvent", on the embedded JVM.
 
-#include "platform/java/HostScript.h"
 #include "platform/firebase/FirebaseControl.h"
+#include "platform/java/HostScript.h"
 #include "services/AppsFlyerUtils.h"
 #include "services/ServiceStateReporter.h"
 #include "tests/support/JvmTest.h"
@@ -20,7 +20,8 @@ class AppsFlyerTest : public testsupport::JvmTest {
 };
 
 TEST_F(AppsFlyerTest, PairsReachTheHostAndARepeatedKeyKeepsItsLastValue) {
-  AppsFlyerUtils::sendEvent("dr_point", {{"points_received", "5"}, {"chousachi", "はじまりの森"}, {"points_received", "7"}});
+  AppsFlyerUtils::sendEvent("dr_point",
+                            {{"points_received", "5"}, {"chousachi", "はじまりの森"}, {"points_received", "7"}});
   AppsFlyerUtils::sendEvent("af_day_two_login", {});
   const std::vector<Call> expected = {
       {"sendEvent", {std::string("dr_point"), standin::Pairs{{"chousachi", "はじまりの森"}, {"points_received", "7"}}}},

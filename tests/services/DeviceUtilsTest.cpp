@@ -110,7 +110,8 @@ TEST_F(DeviceUtilsTest, BannerGoesThroughTheActivityWithTheAdSizeConstants) {
 
   const auto init = HostScript::log().named("InitializeBannerAd");
   ASSERT_EQ(init.size(), 1u);
-  EXPECT_EQ(init[0], (Call{"InitializeBannerAd", {std::string("SMART_BANNER"), std::string(AppConstants::AdMobBannerUnitId)}}));
+  EXPECT_EQ(init[0],
+            (Call{"InitializeBannerAd", {std::string("SMART_BANNER"), std::string(AppConstants::AdMobBannerUnitId)}}));
   const auto width = HostScript::log().named("AdSize.getWidthInPixels");
   ASSERT_FALSE(width.empty());
   EXPECT_EQ(width[0].args[1], standin::Arg(std::string("AppActivity")));  // measured with the activity
@@ -130,8 +131,8 @@ TEST_F(DeviceUtilsTest, StringsHandedToTheHostAreReleased) {
 }
 
 TEST(AppConstantsTest, FixedSettings) {
-  for (const char* id : {AppConstants::AdMobAppId, AppConstants::AdMobBannerUnitId,
-                         AppConstants::AdMobRewardedVideoUnitId}) {
+  for (const char* id :
+       {AppConstants::AdMobAppId, AppConstants::AdMobBannerUnitId, AppConstants::AdMobRewardedVideoUnitId}) {
     EXPECT_EQ(std::strlen(id), 38u) << id;
     EXPECT_EQ(std::string(id).rfind("ca-app-pub-", 0), 0u) << id;
   }

@@ -36,8 +36,9 @@ TEST_F(RewardedVideoAdAndroidImplTest, LoadAndShowGoThroughTheHostObjectWithTheA
   const auto made = log.named("RewardedVideoAd.new");
   ASSERT_EQ(made.size(), 1u);
   const auto serial = made[0].args[0];
-  EXPECT_EQ(log.named("RewardedVideoAd.loadAd"),
-            (std::vector<Call>{{"RewardedVideoAd.loadAd", {serial, std::string("AppActivity"), std::string("unit-r")}}}));
+  EXPECT_EQ(
+      log.named("RewardedVideoAd.loadAd"),
+      (std::vector<Call>{{"RewardedVideoAd.loadAd", {serial, std::string("AppActivity"), std::string("unit-r")}}}));
   EXPECT_EQ(log.named("RewardedVideoAd.showAd"),
             (std::vector<Call>{{"RewardedVideoAd.showAd", {serial, std::string("AppActivity")}}}));
 }

@@ -23,7 +23,7 @@ std::optional<std::string> AnalyticsUtils::getMorvilName(unsigned int id) {
   const auto* entry = MorvilData::getInstance()->getMorvilEntry(id);
   if (!entry) return std::nullopt;
   std::string name = LocalizeManager::getInstance()->getLocalizedString(entry->name(), kNameLanguage);
-  if (id % 100 != 0) name += "(" + std::to_string(id % 100) + ")";
+  if (id % 100 != 0) name.append("(").append(std::to_string(id % 100)).append(")");
   return name;
 }
 

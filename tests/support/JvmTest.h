@@ -9,12 +9,11 @@
 #include "platform/java/HostScript.h"
 #include "platform/java/JavaVm.h"
 #include "platform/java/JniHelper.h"
+#include "tests/support/StdoutTee.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <cstdio>
 #include <string>
 
 namespace testsupport {
@@ -30,10 +29,7 @@ class JvmTest : public WritableFolderTest {
     javahost::HostScript::reset();
     env_ = engine::JniHelper::getEnv();
     ASSERT_NE(env_, nullptr);
-    std::fflush(stdout);
-    printed_ = std::tmpfile();
-    savedStdout_ = printed_ ? ::dup(STDOUT_FILENO) : -1;
-    if (savedStdout_ >= 0) ::dup2(::fileno(printed_), STDOUT_FILENO);
+    printed_.start();
   }
 
   void TearDown() override {
@@ -49,30 +45,17 @@ class JvmTest : public WritableFolderTest {
   JNIEnv* env() const { return env_; }
 
  private:
-  // Puts the test's output back on stdout and fails on the JVM's JNI warnings in it.
+  // Fails the test on the JVM's JNI warnings among what it printed.
   void checkJniWarnings() {
-    if (!printed_) return;
-    std::fflush(stdout);
-    if (savedStdout_ >= 0) {
-      ::dup2(savedStdout_, STDOUT_FILENO);
-      ::close(savedStdout_);
-      savedStdout_ = -1;
-    }
-    std::string text;
-    std::rewind(printed_);
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, printed_)) > 0;) text.append(buf, n);
-    std::fclose(printed_);
-    printed_ = nullptr;
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    const std::string text = printed_.stop();
     for (const char* warning : {"WARNING: JNI", "WARNING in native method"}) {
-      EXPECT_EQ(text.find(warning), std::string::npos) << "the JVM reported JNI misuse:\n" << text;
+      EXPECT_EQ(text.find(warning), std::string::npos)
+          << "the JVM reported JNI misuse (its warnings are printed above)";
     }
   }
 
   JNIEnv* env_ = nullptr;
-  std::FILE* printed_ = nullptr;
-  int savedStdout_ = -1;
+  StdoutTee printed_;
 };
 
 }  // namespace testsupport

@@ -204,6 +204,7 @@ void HostRunner::deliverDue() {
 
 void HostRunner::deliver(const InputEvent& event) {
   using Kind = InputEvent::Kind;
+  if (!started_) return;  // nothing to deliver to before the start
   engine::GLView* view = director()->getOpenGLView();
   observe("input " + event.describe());
   const engine::Vec2 point(event.x, event.y);

@@ -4,29 +4,19 @@
 
 #include "model/MorvilSlot.h"
 #include "model/MorvilStates.h"
-#include "tests/model/ModelTestBed.h"
-#include "tests/support/TempDir.h"
+#include "tests/model/ModelTest.h"
 
 namespace modeltest {
 namespace {
 
 using namespace GameObject;
 
-class FlightTest : public testsupport::WritableFolderTest {
+class FlightTest : public AreaOneTest {
  protected:
-  void SetUp() override {
-    WritableFolderTest::SetUp();
-    bed_ = std::make_unique<ModelTestBed>();
-    bed_->open(1);
-  }
-  void TearDown() override {
-    bed_.reset();
-    WritableFolderTest::TearDown();
-  }
   // Slot 0's creature, harvested and waiting for its launch in the harvesting layer.
   Morvil& inFlight(float slotRotation = 0.0f) {
     bed_->slot(0).getSlotNode()->setRotation(slotRotation);
-    bed_->creature(0).loadMorvilState({kStateAdult, 1102, 1102, 0, 0, 0.0f, 0.0f});
+    put(0, kStateAdult);
     bed_->slot(0).tap();
     bed_->creatureNode(0).finishAnimation();
     bed_->slot(0).update(0.0f, 0.0f, 0.0f, false);
@@ -36,8 +26,6 @@ class FlightTest : public testsupport::WritableFolderTest {
   StateAerial& aerial() { return *static_cast<StateAerial*>(bed_->creature(0).getStateObject(kStateAerial)); }
   engine::Node& node() { return *bed_->creature(0).getNode(); }
   engine::Rect target() const { return bed_->area().target_rect(); }
-
-  std::unique_ptr<ModelTestBed> bed_;
 };
 
 TEST_F(FlightTest, LaunchAimsAtTheTopEdge) {
@@ -146,7 +134,7 @@ TEST_F(FlightTest, TiltedSlotGivesTiltAndSpin) {
 }
 
 TEST_F(FlightTest, HarvestAnimationWaitsAndSavingCompletesTheFlight) {
-  bed_->creature(0).loadMorvilState({kStateAdult, 1102, 1102, 0, 0, 0.0f, 0.0f});
+  put(0, kStateAdult);
   bed_->slot(0).tap();
   bed_->slot(0).update(60.0f, 0.0f, 0.0f, true);
   EXPECT_EQ(bed_->creature(0).getState(), kStateHarvesting);

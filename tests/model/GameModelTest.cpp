@@ -9,27 +9,16 @@
 #include "model/MorvilSlot.h"
 #include "model/SurveyArea.h"
 #include "model/SurveyAreaUtils.h"
-#include "tests/model/ModelTestBed.h"
-#include "tests/support/TempDir.h"
+#include "tests/model/ModelTest.h"
 
 namespace modeltest {
 namespace {
 
-class GameModelTest : public testsupport::WritableFolderTest {
+class GameModelTest : public ModelTest {
  protected:
-  void SetUp() override {
-    WritableFolderTest::SetUp();
-    bed_ = std::make_unique<ModelTestBed>();
-  }
-  void TearDown() override {
-    bed_.reset();
-    WritableFolderTest::TearDown();
-  }
-  GameState& state() { return *GameState::getInstance(); }
   void harvestTimes(uint32_t id, int n) {
     for (int i = 0; i < n; ++i) state().harvest(id);
   }
-  std::unique_ptr<ModelTestBed> bed_;
 };
 
 TEST_F(GameModelTest, SurveyProgress) {
@@ -54,7 +43,7 @@ TEST_F(GameModelTest, ProgressOfOtherAreasLeavesTheLiveLevelTableAlone) {
 
 TEST_F(GameModelTest, DestroyedModelIsSkippedBySaves) {
   bed_->open(1);
-  bed_->creature(0).loadMorvilState({GameObject::kStateAdult, 1102, 1102, 0, 0, 0.0f, 0.0f});
+  put(0, GameObject::kStateAdult);
   EXPECT_EQ(StateFileManager::getInstance()->saveState(), 0u);
   EXPECT_EQ(state().morvilStates.size(), 8u);
   bed_->close();

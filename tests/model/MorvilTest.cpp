@@ -4,8 +4,7 @@
 
 #include "data/GameState.h"
 #include "model/MorvilStates.h"
-#include "tests/model/ModelTestBed.h"
-#include "tests/support/TempDir.h"
+#include "tests/model/ModelTest.h"
 
 namespace modeltest {
 namespace {
@@ -28,18 +27,16 @@ class RecordingDelegate final : public Morvil::IMorvilDelegate {
 };
 
 // A creature on its own: no area (the target is the zero rectangle, mutation notices go nowhere).
-class MorvilTest : public testsupport::WritableFolderTest {
+class MorvilTest : public ModelTest {
  protected:
   void SetUp() override {
-    WritableFolderTest::SetUp();
-    bed_ = std::make_unique<ModelTestBed>();
+    ModelTest::SetUp();
     delegate_ = std::make_shared<RecordingDelegate>();
     morvil_ = std::make_unique<Morvil>(std::weak_ptr<SurveyArea>(), delegate_);
   }
   void TearDown() override {
     morvil_.reset();
-    bed_.reset();
-    WritableFolderTest::TearDown();
+    ModelTest::TearDown();
   }
   FakeAnimationNode& node() { return *static_cast<FakeAnimationNode*>(morvil_->getNode()); }
   void load(int32_t state, int32_t id = 1101, float progress = 0.0f, float ratio = 0.0f) {
@@ -55,7 +52,6 @@ class MorvilTest : public testsupport::WritableFolderTest {
   }
   void send(int32_t type, bool catchUp = false) { morvil_->sendEvent(Event{type}, catchUp); }
 
-  std::unique_ptr<ModelTestBed> bed_;
   std::shared_ptr<RecordingDelegate> delegate_;
   std::unique_ptr<Morvil> morvil_;
 };

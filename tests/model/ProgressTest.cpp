@@ -5,37 +5,21 @@
 #include "data/GameState.h"
 #include "model/MorvilSlot.h"
 #include "model/SurveyArea.h"
-#include "tests/model/ModelTestBed.h"
-#include "tests/support/TempDir.h"
+#include "tests/model/ModelTest.h"
 
 namespace modeltest {
 namespace {
 
 using Calls = std::vector<std::string>;
 
-class ProgressTest : public testsupport::WritableFolderTest {
+class ProgressTest : public ModelTest {
  protected:
-  void SetUp() override {
-    WritableFolderTest::SetUp();
-    bed_ = std::make_unique<ModelTestBed>();
-  }
-  void TearDown() override {
-    bed_.reset();
-    WritableFolderTest::TearDown();
-  }
-  GameState& state() { return *GameState::getInstance(); }
   SurveyAreaState& record(uint32_t id = 1) { return *state().getSurveyAreaStateCreateIfNotExist(id); }
-  SurveyArea& area() { return bed_->area(); }
   Calls harvest(uint32_t id) {
     bed_->observer->clear();
     area().harvested(id);
     return bed_->observer->calls;
   }
-  DebugAidState& debugAid() {
-    return *dynamic_cast<DebugAidState*>(state().getExtraState(DebugAidState::Tag).get());
-  }
-
-  std::unique_ptr<ModelTestBed> bed_;
 };
 
 TEST_F(ProgressTest, OneHarvestThroughTheWholeChain) {

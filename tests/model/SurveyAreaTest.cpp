@@ -6,8 +6,7 @@
 #include "data/GameState.h"
 #include "model/Mold.h"
 #include "model/MorvilSlot.h"
-#include "tests/model/ModelTestBed.h"
-#include "tests/support/TempDir.h"
+#include "tests/model/ModelTest.h"
 
 namespace modeltest {
 namespace {
@@ -15,19 +14,7 @@ namespace {
 using GameObject::kStateAdult;
 using GameObject::kStateNone;
 
-class SurveyAreaTest : public testsupport::WritableFolderTest {
- protected:
-  std::unique_ptr<ModelTestBed> bed_;
-  void SetUp() override {
-    WritableFolderTest::SetUp();
-    bed_ = std::make_unique<ModelTestBed>();
-  }
-  void TearDown() override {
-    bed_.reset();
-    WritableFolderTest::TearDown();
-  }
-  GameState& state() { return *GameState::getInstance(); }
-};
+using SurveyAreaTest = ModelTest;
 
 TEST_F(SurveyAreaTest, LoadingAreaOneBuildsItsSlotsAndReports) {
   bed_->open(1);

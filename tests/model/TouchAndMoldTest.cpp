@@ -7,30 +7,15 @@
 #include "model/SurveyArea.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/GLView.h"
-#include "tests/model/ModelTestBed.h"
-#include "tests/support/TempDir.h"
+#include "tests/model/ModelTest.h"
 
 namespace modeltest {
 namespace {
 
 using namespace GameObject;
 
-class TouchTest : public testsupport::WritableFolderTest {
+class TouchTest : public AreaOneTest {
  protected:
-  void SetUp() override {
-    WritableFolderTest::SetUp();
-    bed_ = std::make_unique<ModelTestBed>();
-    bed_->open(1);
-  }
-  void TearDown() override {
-    bed_.reset();
-    WritableFolderTest::TearDown();
-  }
-  GameState& state() { return *GameState::getInstance(); }
-  SurveyArea& area() { return bed_->area(); }
-  void put(size_t slot, int32_t s, int32_t id = 1102, float progress = 0.0f) {
-    bed_->creature(slot).loadMorvilState({s, id, id, 0, 0, 0.0f, progress});
-  }
   int moldSlot() const {
     for (size_t i = 0; i < bed_->area().getSlots().size(); ++i) {
       if (bed_->slot(i).getMorvilState() == kStateMold) return static_cast<int>(i);
@@ -41,7 +26,6 @@ class TouchTest : public testsupport::WritableFolderTest {
     const engine::Vec2 button = area().getHarvestButton()->convertToWorldSpace(engine::Vec2());
     return bed_->touchAt(engine::Vec2(button.x, button.y - SurveyArea::CarryOffsetY));
   }
-  std::unique_ptr<ModelTestBed> bed_;
 };
 
 // Through the engine's dispatch: the area's listener gets the touch and does not swallow it.
@@ -210,7 +194,7 @@ TEST_F(TouchTest, ReplantingSwapsAndReturns) {
   EXPECT_EQ(bed_->creature(0).getNode()->getParent(), bed_->slot(0).getSlotNode());
 
   // Dropped where nothing can go (a slot in flight): back to its source.
-  bed_->slot(2).getMorvil()->loadMorvilState({kStateAdult, 1102, 1102, 0, 0, 0.0f, 0.0f});
+  put(2, kStateAdult);
   bed_->slot(2).harvest();
   area().onTouchBegan(bed_->touchOnSlot(1));
   engine::Touch* onTwo = bed_->touchOnSlot(2, 0.0f, 20.0f - SurveyArea::CarryOffsetY);

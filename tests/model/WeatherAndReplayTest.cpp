@@ -8,31 +8,14 @@
 #include "model/Mold.h"
 #include "model/MorvilSlot.h"
 #include "model/SurveyArea.h"
-#include "tests/model/ModelTestBed.h"
-#include "tests/support/TempDir.h"
+#include "tests/model/ModelTest.h"
 
 namespace modeltest {
 namespace {
 
 using Calls = std::vector<std::string>;
 
-class AreaTest : public testsupport::WritableFolderTest {
- protected:
-  void SetUp() override {
-    WritableFolderTest::SetUp();
-    bed_ = std::make_unique<ModelTestBed>();
-  }
-  void TearDown() override {
-    bed_.reset();
-    WritableFolderTest::TearDown();
-  }
-  GameState& state() { return *GameState::getInstance(); }
-  SurveyArea& area() { return bed_->area(); }
-  DebugAidState& debugAid() {
-    return *dynamic_cast<DebugAidState*>(state().getExtraState(DebugAidState::Tag).get());
-  }
-  std::unique_ptr<ModelTestBed> bed_;
-};
+using AreaTest = ModelTest;
 
 TEST_F(AreaTest, NewGameDayDrawsWeatherAndBizarreArea) {
   bed_->open(1);
@@ -214,7 +197,7 @@ TEST_F(AreaTest, AutosaveEveryThirtySecondsUnlessHarvesting) {
   const std::filesystem::path saved = writablePath() + "ghsa.bin";
   bed_->frames(1790, 1.0f / 60.0f);
   EXPECT_FALSE(std::filesystem::exists(saved));
-  bed_->creature(0).loadMorvilState({GameObject::kStateAdult, 1102, 1102, 0, 0, 0.0f, 0.0f});
+  put(0, GameObject::kStateAdult);
   bed_->slot(0).tap();
   // Past 30 s while the creature is harvested and in the air: no save until it has landed.
   while (bed_->slot(0).isMorvilHarvesting()) {

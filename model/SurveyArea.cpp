@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "data/DebugAidState.h"
 #include "data/SurveyAreaParamDataCache.h"
@@ -29,6 +30,7 @@ constexpr uint32_t RepairedAreaId = 19;
 constexpr uint32_t BrokenMorvilId = 96100;
 constexpr uint32_t RepairedMorvilId = 96101;
 constexpr uint32_t RepairTrophyHarvests = 50;
+constexpr int64_t MaximumSavedSeconds = std::numeric_limits<int64_t>::max() / 1000000 / 2;
 
 }  // namespace
 
@@ -255,7 +257,9 @@ void SurveyArea::loadMorvilStates() {
   const size_t n = std::min(state->morvilStates.size(), slots_.size());
   for (size_t i = 0; i < n; ++i) slots_[i]->getMorvil()->loadMorvilState(state->morvilStates[i]);
   molds_->setProperties(slots_, state->moldManagerProperties);
-  lastUpdate_ = state->lastUpdateDate * 1000000;
+  // A damaged save may hold any time: keep it where microseconds, and their distance to now, fit.
+  const int64_t seconds = std::clamp(state->lastUpdateDate, -MaximumSavedSeconds, MaximumSavedSeconds);
+  lastUpdate_ = seconds * 1000000;
 }
 
 bool SurveyArea::sowSporeToNeighbors(uint32_t sowerId, float amount, const std::vector<int32_t>& neighbours) {

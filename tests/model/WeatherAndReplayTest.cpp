@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "data/DebugAidState.h"
 #include "data/GameState.h"
@@ -123,6 +124,29 @@ TEST_F(AreaTest, UpdateStepsByWallClockTime) {
   bed_->away(1800.0);
   area().update(0.0f);
   EXPECT_EQ(o.foodCalls, 61);
+}
+
+// A saved last-update time from a damaged save, however far out, gives a bounded replay.
+TEST_F(AreaTest, SavedUpdateTimeFarOutsideTheClock) {
+  bed_->open(1);
+  RecordingObserver& o = *bed_->observer;
+  struct Row {
+    int64_t saved;
+    int steps;
+  };
+  const Row rows[] = {
+      {std::numeric_limits<int64_t>::max(), 1},      // in the future: nothing to replay
+      {std::numeric_limits<int64_t>::min(), 10001},  // long ago: the whole replay, the rest dropped
+  };
+  for (const Row& r : rows) {
+    state().lastUpdateDate = r.saved;
+    area().loadSurveyArea(1);
+    o.foodCalls = 0;
+    area().update(1.0f / 60.0f);
+    EXPECT_EQ(o.foodCalls, r.steps) << r.saved;
+    area().stateWillSave(state());
+    EXPECT_EQ(state().lastUpdateDate, kStartSeconds) << r.saved;
+  }
 }
 
 TEST_F(AreaTest, FoodSpawningAndDrying) {

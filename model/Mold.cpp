@@ -1,5 +1,6 @@
 #include "model/Mold.h"
 
+#include <limits>
 #include <new>
 
 #include "model/ModelServices.h"
@@ -44,7 +45,8 @@ void Mold::activate() {
 void Mold::damage() {
   if (properties_.state != Alive) return;
   const int32_t h = properties_.hitPoints;
-  properties_.hitPoints = h - 1;
+  // Restored hit points can be anything; the lowest value stays where it is.
+  properties_.hitPoints = h > std::numeric_limits<int32_t>::min() ? h - 1 : h;
   if (h <= 0) {
     animation_->setAnimation("vanish");
     properties_.state = Vanishing;

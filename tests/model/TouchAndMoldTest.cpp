@@ -1,6 +1,8 @@
 // Touches on the area, replanting with the scoop, molds, and saving and loading the slots.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/GameState.h"
 #include "model/Mold.h"
 #include "model/MorvilSlot.h"
@@ -160,6 +162,13 @@ TEST_F(TouchTest, MoldPoolAndRestore) {
   EXPECT_EQ(area().getMoldManager().getMold(0)->getParent(), nullptr);
   EXPECT_EQ(area().getMoldManager().getMold(1)->getState(), Mold::Dead);
   EXPECT_EQ(third->getProperties(), thirdBefore);
+  // Any hit points a save holds: at 0 or below, the next tap starts the vanish.
+  state().moldManagerProperties.molds = {{0, Mold::Alive, std::numeric_limits<int32_t>::min(), 0}};
+  area().loadSurveyArea(1);
+  mold = area().getMoldManager().getMold(0);
+  ASSERT_EQ(mold->getParent(), bed_->creature(0).getNode());
+  EXPECT_FALSE(area().onTouchBegan(bed_->touchOnSlot(0)));
+  EXPECT_EQ(mold->getState(), Mold::Vanishing);
 }
 
 TEST_F(TouchTest, ReplantingSwapsAndReturns) {

@@ -91,6 +91,11 @@ bool UserDefault::flush() {
   out.push_back(kFormatVersion);
   os::appendStringMap(out, values_);
   const std::string path = folder_ + kFileName;
+  if (out.size() > kMaxFileSize) {
+    // A file the next start would not read back: keep the one on disk.
+    std::fprintf(stderr, "UserDefault: values too large to store (%zu bytes, at most %zu)\n", out.size(), kMaxFileSize);
+    return false;
+  }
   if (os::writeFileAtomically(path, out, 0600)) return true;
   std::fprintf(stderr, "UserDefault: cannot write %s\n", path.c_str());
   return false;

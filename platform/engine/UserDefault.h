@@ -25,7 +25,8 @@ class UserDefault {
   void setStringForKey(const std::string& key, const std::string& value);
   void setBoolForKey(const std::string& key, bool value);
   void deleteValueForKey(const std::string& key);
-  // Writes every value to the file; false (and the file as it was) when writing fails.
+  // Writes every value to the file; false (and the file as it was) when writing fails or the values
+  // are too large to read back (over 16 MiB).
   bool flush();
 
   // Simulated restart: forgets the values in memory; the next call reads the file again.

@@ -205,8 +205,15 @@ bool CredentialStore::commit() {
   std::vector<uint8_t> plain;
   appendStringMap(plain, values_);
   std::vector<uint8_t> sealed;
-  const bool ok = seal(key_, plain, sealed) && writeFileAtomically(sealedPath(), sealed, 0600);
+  bool ok = seal(key_, plain, sealed);
   OPENSSL_cleanse(plain.data(), plain.size());
+  if (ok && sealed.size() > kMaxSealedSize) {
+    // A file the next start would not read back: keep the one on disk.
+    std::fprintf(stderr, "CredentialStore: values too large to seal (%zu bytes, at most %zu)\n", sealed.size(),
+                 kMaxSealedSize);
+    return false;
+  }
+  ok = ok && writeFileAtomically(sealedPath(), sealed, 0600);
   if (!ok) std::fprintf(stderr, "CredentialStore: cannot write %s\n", sealedPath().c_str());
   return ok;
 }

@@ -33,8 +33,9 @@ class CredentialStore {
   std::optional<std::string> get(const std::string& key);
   void set(const std::string& key, const std::string& value);
   void remove(const std::string& key);
-  // Seals every value to disk (atomic replace); false when there is no folder, no usable key, or the
-  // write fails. Uncommitted changes are lost on restart.
+  // Seals every value to disk (atomic replace); false when there is no folder, no usable key, the
+  // values are too large to read back (over 1 MiB sealed), or the write fails. Uncommitted changes are
+  // lost on restart.
   bool commit();
 
   // Simulated restart: forgets what is in memory; the next call reads the sealed file again.

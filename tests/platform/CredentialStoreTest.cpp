@@ -56,6 +56,18 @@ TEST_F(CredentialStoreTest, AbsentIsNotEmptyAndCommittedValuesSurviveARestart) {
   EXPECT_TRUE(store().get("BackupManager_backuped_password"));
 }
 
+TEST_F(CredentialStoreTest, ValuesTooLargeToReadBackAreNotCommitted) {
+  store().set("k", "kept");
+  ASSERT_TRUE(store().commit());
+  store().set("huge", std::string(size_t{1} << 20, 'x'));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store().commit());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("too large"), std::string::npos);
+  store().reload();
+  EXPECT_EQ(store().get("k"), "kept");
+  EXPECT_FALSE(store().get("huge"));
+}
+
 TEST_F(CredentialStoreTest, ValuesAreSealedAndTheKeyIsOwnerOnly) {
   store().set("BackupManager_user_id_key_prod", "SECRETVALUE123");
   ASSERT_TRUE(store().commit());

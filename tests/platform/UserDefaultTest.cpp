@@ -95,6 +95,18 @@ TEST_F(UserDefaultTest, DamagedFileStartsEmptyAndIsReplacedByTheNextFlush) {
   EXPECT_EQ(store()->getStringForKey("k"), "again");
 }
 
+TEST_F(UserDefaultTest, ValuesTooLargeToReadBackAreNotFlushed) {
+  store()->setStringForKey("k", "kept");
+  ASSERT_TRUE(store()->flush());
+  store()->setStringForKey("huge", std::string(size_t{16} << 20, 'x'));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store()->flush());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("too large"), std::string::npos);
+  store()->reload();
+  EXPECT_EQ(store()->getStringForKey("k"), "kept");
+  EXPECT_EQ(store()->getStringForKey("huge"), "");
+}
+
 TEST_F(UserDefaultTest, OffMainThreadCallsAreDetectedAndRefused) {
   os::resetOffMainThreadCalls();
   store()->setStringForKey("k", "main");

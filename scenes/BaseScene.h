@@ -8,6 +8,7 @@
 #include "platform/engine/Rect.h"
 #include "platform/engine/Scene.h"
 #include "toolkit/LayoutBox.h"
+#include "toolkit/ModalHost.h"
 #include "toolkit/SceneScreen.h"
 
 #include <functional>
@@ -19,7 +20,7 @@ class EventListenerCustom;
 class Sprite;
 }  // namespace engine
 
-class BaseScene : public engine::Scene, public SceneScreen {
+class BaseScene : public engine::Scene, public SceneScreen, public ModalHost {
  public:
   // Local draw orders among the scene's children; content uses the default order.
   static constexpr int LayoutBoxZOrder = 90000;
@@ -61,8 +62,8 @@ class BaseScene : public engine::Scene, public SceneScreen {
   // ---- layout and layers
   void addUiToTop(AnimationSpriteNode* node, LayoutBox::LayoutDirection direction);
   void addUiToBottom(AnimationSpriteNode* node, LayoutBox::LayoutDirection direction);
-  void addChildAsModalDialog(engine::Node* node);
-  bool isModalLayerEmpty() const;
+  void addChildAsModalDialog(engine::Node* node) override;
+  bool isModalLayerEmpty() const override;
   engine::Node* getModalLayer() const { return modalLayer; }
   LayoutBox* getTopBox() const { return topBox; }
   LayoutBox* getBottomBox() const { return bottomBox; }

@@ -6,6 +6,9 @@
 
 class LaunchScreen : public BaseScene, public create_func<LaunchScreen> {
  public:
+  // The factory base's create, not the engine base's.
+  using create_func<LaunchScreen>::create;
+
   static constexpr const char* LogoPath = "qfg_success_2108.png";
   static constexpr float ShowSeconds = 1.0f;
   static constexpr float FadeSeconds = 0.2f;

@@ -9,6 +9,9 @@
 
 class NoticeScene : public BaseScene, public create_func<NoticeScene> {
  public:
+  // The factory base's create, not the engine base's.
+  using create_func<NoticeScene>::create;
+
   static constexpr const char* NoticeTextKey = "NOTICE";
   static constexpr float NoticeFontSize = 30;
   static constexpr float FirstPhaseSeconds = 1.0f;

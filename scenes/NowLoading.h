@@ -12,6 +12,9 @@ class AnimationSpriteNode;
 
 class NowLoading : public engine::LayerColor, public create_func<NowLoading> {
  public:
+  // The factory base's create, not the engine base's.
+  using create_func<NowLoading>::create;
+
   static constexpr const char* AnimationPath = "gr/common/anim/common/Loading.bin";
   static constexpr uint32_t RotateCell = 0xbccb4c70;
   static constexpr uint32_t AlternateRotateCell = 0xbccb4c73;

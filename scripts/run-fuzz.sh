@@ -7,6 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup-deps.sh"
 build_dir=${BUILD_DIR:-$root/build/fuzz}
 seconds=${FUZZ_SECONDS:-60}
+mkdir -p "$build_dir"
 sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 launcher=()
 if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
@@ -19,5 +20,8 @@ cmake --build "$build_dir" --target state_image_fuzzer -j "${JOBS:-$(nproc)}"
 
 corpus="$build_dir/state-corpus"
 mkdir -p "$corpus"
-GLIMMER_FUZZ_SEED_DIR="$corpus" "$build_dir/tests/data/state_image_fuzzer" "$corpus" \
+# Crash inputs go to the build folder, not the caller's. The outer timeout bounds the run even if the
+# fuzzer hangs outside an input (start-up, seeding).
+GLIMMER_FUZZ_SEED_DIR="$corpus" timeout --kill-after=10 "$((seconds + 120))" \
+  "$build_dir/tests/data/state_image_fuzzer" "$corpus" -artifact_prefix="$build_dir/" \
   -max_total_time="$seconds" -malloc_limit_mb=512 -rss_limit_mb=2048 -timeout=10 -print_final_stats=1

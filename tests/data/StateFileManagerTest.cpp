@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -113,6 +115,71 @@ TEST_F(StateFilesTest, AShorterImageReplacesALongerFileWhole) {
   const Bytes shorter = read("ghsa.bin");
   EXPECT_LT(shorter.size(), longer);
   EXPECT_EQ(integrityReason(checkStateImageIntegrity(shorter.data(), shorter.size())), 0u);
+}
+
+// A save rewrites its file in place. Cut off, the file holds the new image's first bytes over the slot's
+// previous image; cut after the write but before the file is shortened, the previous image's tail
+// follows the whole new one. Neither may pass as a saved game: the other file's copy loads.
+TEST_F(StateFilesTest, AnInPlaceRewriteCutOffFallsBackToTheOtherCopy) {
+  enum Size { Fresh, Named, LateGame };
+  const auto imageOf = [&](uint64_t count, uint32_t drPoint, Size size) {
+    state().initialize();
+    if (size == LateGame) stateimages::buildLateGame(state());
+    if (size == Named) state().playerName = "a name that makes this image longer than a fresh one";
+    state().drPoint = drPoint;
+    state().serializeCount = count - 1;
+    return stateimages::saveImage(state());
+  };
+  const Bytes longerPrevious = imageOf(1, 1, LateGame);
+  const Bytes shorterPrevious = imageOf(1, 1, Fresh);
+  const Bytes fallback = imageOf(2, 777, Fresh);
+  const Bytes fresh = imageOf(3, 999, Named);
+  ASSERT_GT(longerPrevious.size(), fresh.size());
+  ASSERT_LT(shorterPrevious.size(), fresh.size());
+
+  const auto overlay = [](Bytes file, const Bytes& image, size_t written) {
+    if (file.size() < written) file.resize(written);
+    std::copy(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(written), file.begin());
+    return file;
+  };
+  struct Case {
+    const char* previous;
+    size_t written;
+    uint32_t loadedDrPoint;
+  };
+  const size_t whole = fresh.size();
+  const Case cases[] = {
+      {"longer", 0, 777},          {"longer", 8, 777},         {"longer", 44, 777},
+      {"longer", 63, 777},         {"longer", 64, 777},        {"longer", 65, 777},
+      {"longer", whole / 2, 777},  {"longer", whole - 1, 777}, {"longer", whole, 777},  // not yet shortened
+      {"shorter", 12, 777},        {"shorter", 64, 777},       {"shorter", whole / 2, 777},
+      {"shorter", whole - 1, 777}, {"shorter", whole, 999},  // complete: the new image is the newest
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.previous) + " previous image, " + std::to_string(c.written) + " bytes";
+    const Bytes& previous = std::string(c.previous) == "longer" ? longerPrevious : shorterPrevious;
+    const Bytes file = overlay(previous, fresh, c.written);
+    if (file.size() >= 64 && GameStateHeader::fromBytes(file.data()).serializeCount == 3) {
+      // The new header is in place: only a complete image may pass the check.
+      EXPECT_EQ(integrityReason(checkStateImageIntegrity(file.data(), file.size())) == 0, file == fresh) << what;
+    }
+    write("ghsa.bin", file);
+    write("ghsb.bin", fallback);
+    state().initialize();
+    files().stateFileIndex = 0;
+    ASSERT_EQ(files().loadLatestState(), 0u) << what;
+    EXPECT_EQ(state().drPoint, c.loadedDrPoint) << what;
+  }
+
+  // Over a longer file, the save leaves exactly the new image.
+  write("ghsa.bin", longerPrevious);
+  files().stateFileIndex = 0;
+  state().drPoint = 555;
+  ASSERT_EQ(files().saveState(), 0u);
+  const Bytes saved = read("ghsa.bin");
+  EXPECT_EQ(integrityReason(checkStateImageIntegrity(saved.data(), saved.size())), 0u);
+  ASSERT_EQ(files().loadState("ghsa.bin"), 0u);
+  EXPECT_EQ(state().drPoint, 555u);
 }
 
 TEST_F(StateFilesTest, AFailedWriteKeepsTheTargetForTheNextSave) {

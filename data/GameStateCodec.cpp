@@ -13,7 +13,9 @@ namespace {
 
 using msgfields::asArray;
 using msgfields::asMap;
+using msgfields::packRecord;
 using msgfields::read;
+using msgfields::readRecord;
 using msgfields::readWith;
 using Packer = GameState::Packer;
 
@@ -35,42 +37,30 @@ void pack(Packer& p, const SurveyAreaState& area) {
   p.pack_map(static_cast<uint32_t>(area.morvilHarvestStates.size()));
   for (const auto& [id, record] : area.morvilHarvestStates) {
     p.pack(id);
-    p.pack_array(2);
-    p.pack(record.flags);
-    p.pack(record.count);
+    packRecord(p, record.flags, record.count);
   }
 }
 
-void pack(Packer& p, const MorvilSurveyState& survey) {
-  p.pack_array(4);
-  p.pack(survey.id);
-  p.pack(survey.flags);
-  p.pack(survey.count);
-  p.pack(survey.surveyProgress);
-}
+void pack(Packer& p, const MorvilSurveyState& s) { packRecord(p, s.id, s.flags, s.count, s.surveyProgress); }
 
 void pack(Packer& p, const MorvilState& m) {
-  p.pack_array(7);
-  p.pack(m.state);
-  p.pack(m.morvilId);
-  p.pack(m.baseMorvilId);
-  p.pack(m.variant);
-  p.pack(m.baseVariant);
-  msgfields::packFloat32(p, m.reserveToEarlyRatio);
-  msgfields::packFloat32(p, m.progress);
+  packRecord(p, m.state, m.morvilId, m.baseMorvilId, m.variant, m.baseVariant, m.reserveToEarlyRatio, m.progress);
 }
 
-void pack(Packer& p, const MorvilParam& m) {
-  p.pack_array(2);
-  p.pack(m.morvilId);
-  p.pack(m.surveyAreaId);
+void pack(Packer& p, const MoldProperties& m) { packRecord(p, m.type, m.state, m.hitPoints, m.slotIndex); }
+
+void pack(Packer& p, const MorvilParam& m) { packRecord(p, m.morvilId, m.surveyAreaId); }
+
+void pack(Packer& p, const EventQueue::EventEntry& entry) { packRecord(p, entry.name, entry.arguments); }
+
+// A list as an array of its entries.
+template <typename Entry>
+void packList(Packer& p, const std::vector<Entry>& list) {
+  p.pack_array(static_cast<uint32_t>(list.size()));
+  for (const Entry& entry : list) pack(p, entry);
 }
 
-void packWords(Packer& p, const BitFlag& flags) {
-  p.pack_array(1);
-  p.pack_array(static_cast<uint32_t>(flags.words.size()));
-  for (uint64_t word : flags.words) p.pack(word);
-}
+void packWords(Packer& p, const BitFlag& flags) { packRecord(p, flags.words); }
 
 template <typename Value>
 void packMap(Packer& p, const std::map<uint32_t, Value>& map) {
@@ -88,9 +78,7 @@ void packMap(Packer& p, const std::map<uint32_t, Value>& map) {
 // ---- reading
 
 void readInto(const msgpack::object& o, SurveyAreaState::MorvilHarvestState& record) {
-  const auto& a = asArray(o);
-  read(a, 0, record.flags);
-  read(a, 1, record.count);
+  readRecord(o, record.flags, record.count);
 }
 
 void readInto(const msgpack::object& o, SurveyAreaState& area);
@@ -124,49 +112,20 @@ void readInto(const msgpack::object& o, SurveyAreaState& area) {
 }
 
 void readInto(const msgpack::object& o, MorvilSurveyState& survey) {
-  const auto& a = asArray(o);
-  read(a, 0, survey.id);
-  read(a, 1, survey.flags);
-  read(a, 2, survey.count);
-  read(a, 3, survey.surveyProgress);
+  readRecord(o, survey.id, survey.flags, survey.count, survey.surveyProgress);
   // The ladder ends at 6; a larger saved stage counts as complete.
   survey.surveyProgress = std::min(survey.surveyProgress, MorvilSurveyState::CompleteProgress);
 }
 
 void readInto(const msgpack::object& o, MorvilState& m) {
-  const auto& a = asArray(o);
-  read(a, 0, m.state);
-  read(a, 1, m.morvilId);
-  read(a, 2, m.baseMorvilId);
-  read(a, 3, m.variant);
-  read(a, 4, m.baseVariant);
-  read(a, 5, m.reserveToEarlyRatio);
-  read(a, 6, m.progress);
+  readRecord(o, m.state, m.morvilId, m.baseMorvilId, m.variant, m.baseVariant, m.reserveToEarlyRatio, m.progress);
 }
 
-void readInto(const msgpack::object& o, MoldProperties& m) {
-  const auto& a = asArray(o);
-  read(a, 0, m.type);
-  read(a, 1, m.state);
-  read(a, 2, m.hitPoints);
-  read(a, 3, m.slotIndex);
-}
+void readInto(const msgpack::object& o, MoldProperties& m) { readRecord(o, m.type, m.state, m.hitPoints, m.slotIndex); }
 
-void readInto(const msgpack::object& o, MorvilParam& m) {
-  const auto& a = asArray(o);
-  read(a, 0, m.morvilId);
-  read(a, 1, m.surveyAreaId);
-}
+void readInto(const msgpack::object& o, MorvilParam& m) { readRecord(o, m.morvilId, m.surveyAreaId); }
 
-void readInto(const msgpack::object& o, EventQueue::EventEntry& entry) {
-  const auto& a = asArray(o);
-  read(a, 0, entry.name);
-  readWith(a, 1, [&](const msgpack::object& e) {
-    const auto& args = asArray(e);
-    entry.arguments.resize(args.size);
-    for (uint32_t i = 0; i < args.size; ++i) args.ptr[i].convert(entry.arguments[i]);
-  });
-}
+void readInto(const msgpack::object& o, EventQueue::EventEntry& entry) { readRecord(o, entry.name, entry.arguments); }
 
 // A list resized to the saved length; each entry read over a zero value.
 template <typename Entry>
@@ -198,60 +157,32 @@ void GameState::msgpack_pack(Packer& p) const {
   p.pack(weather);
   p.pack(updateDayDate);
   p.pack(lastUpdateDate);
-  p.pack_array(static_cast<uint32_t>(morvilStates.size()));
-  for (const MorvilState& m : morvilStates) pack(p, m);
-  p.pack_array(2);
-  msgfields::packFloat32(p, foodProperties.remainingTime);
-  p.pack(foodProperties.foodIndex);
-  p.pack_array(2);
-  p.pack(dryerProperties.dryState);
-  msgfields::packFloat32(p, dryerProperties.elapsedTime);
+  packList(p, morvilStates);
+  packRecord(p, foodProperties.remainingTime, foodProperties.foodIndex);
+  packRecord(p, dryerProperties.dryState, dryerProperties.elapsedTime);
   p.pack_array(1);
-  p.pack_array(static_cast<uint32_t>(moldManagerProperties.molds.size()));
-  for (const MoldProperties& m : moldManagerProperties.molds) {
-    p.pack_array(4);
-    p.pack(m.type);
-    p.pack(m.state);
-    p.pack(m.hitPoints);
-    p.pack(m.slotIndex);
-  }
+  packList(p, moldManagerProperties.molds);
   p.pack(playerName);
   p.pack(reservedValue);
   p.pack(drPoint);
   packMap(p, zvkHarvestAreas);
   pack(p, figureMorvil);
   pack(p, favoriteMorvil);
-  p.pack_array(4);
-  p.pack(jiiOtasukeParam.waitStartDate);
-  p.pack(jiiOtasukeParam.useCount);
-  p.pack(jiiOtasukeParam.lastUseDate);
-  p.pack(jiiOtasukeParam.totalUseCount);
+  const JiiOtasukeParam& jii = jiiOtasukeParam;
+  packRecord(p, jii.waitStartDate, jii.useCount, jii.lastUseDate, jii.totalUseCount);
   packWords(p, commonFlags);
   p.pack_array(1);
-  p.pack_array(static_cast<uint32_t>(eventQueueData.entries.size()));
-  for (const EventQueue::EventEntry& entry : eventQueueData.entries) {
-    p.pack_array(2);
-    p.pack(entry.name);
-    p.pack(entry.arguments);
-  }
+  packList(p, eventQueueData.entries);
   p.pack(moldSpawnCount);
   p.pack(replantModeCount);
   p.pack(firstOpenDate);
-  p.pack_array(1);
-  p.pack(shelfParam.lastShelfIndex);
-  p.pack_array(2);
-  p.pack(bizarreAreaParam.surveyAreaId);
-  p.pack(bizarreAreaParam.isDecided);
+  packRecord(p, shelfParam.lastShelfIndex);
+  packRecord(p, bizarreAreaParam.surveyAreaId, bizarreAreaParam.isDecided);
   p.pack_array(1);
   packWords(p, surveyReportParam.reportedDays);
-  p.pack_array(1);
-  p.pack_array(static_cast<uint32_t>(reservedIds.size()));
-  for (uint32_t id : reservedIds) p.pack(id);
-  p.pack_array(4);
-  p.pack(statisticsData.isEnabled);
-  p.pack(statisticsData.bootCount);
-  p.pack(statisticsData.dayCount);
-  p.pack(statisticsData.isDayTwoEventSent);
+  packRecord(p, reservedIds);
+  const StatisticsData& stats = statisticsData;
+  packRecord(p, stats.isEnabled, stats.bootCount, stats.dayCount, stats.isDayTwoEventSent);
 }
 
 void GameState::readBody(const msgpack::object& body) {
@@ -265,16 +196,10 @@ void GameState::readBody(const msgpack::object& body) {
   read(e, 6, updateDayDate);
   read(e, 7, lastUpdateDate);
   readWith(e, 8, [&](const msgpack::object& o) { readList(o, morvilStates); });
-  readWith(e, 9, [&](const msgpack::object& o) {
-    const auto& a = asArray(o);
-    read(a, 0, foodProperties.remainingTime);
-    read(a, 1, foodProperties.foodIndex);
-  });
-  readWith(e, 10, [&](const msgpack::object& o) {
-    const auto& a = asArray(o);
-    read(a, 0, dryerProperties.dryState);
-    read(a, 1, dryerProperties.elapsedTime);
-  });
+  readWith(e, 9,
+           [&](const msgpack::object& o) { readRecord(o, foodProperties.remainingTime, foodProperties.foodIndex); });
+  readWith(e, 10,
+           [&](const msgpack::object& o) { readRecord(o, dryerProperties.dryState, dryerProperties.elapsedTime); });
   readWith(e, 11, [&](const msgpack::object& o) {
     readWith(asArray(o), 0, [&](const msgpack::object& list) { readList(list, moldManagerProperties.molds); });
   });
@@ -285,11 +210,8 @@ void GameState::readBody(const msgpack::object& body) {
   readWith(e, 16, [&](const msgpack::object& o) { readInto(o, figureMorvil); });
   readWith(e, 17, [&](const msgpack::object& o) { readInto(o, favoriteMorvil); });
   readWith(e, 18, [&](const msgpack::object& o) {
-    const auto& a = asArray(o);
-    read(a, 0, jiiOtasukeParam.waitStartDate);
-    read(a, 1, jiiOtasukeParam.useCount);
-    read(a, 2, jiiOtasukeParam.lastUseDate);
-    read(a, 3, jiiOtasukeParam.totalUseCount);
+    JiiOtasukeParam& jii = jiiOtasukeParam;
+    readRecord(o, jii.waitStartDate, jii.useCount, jii.lastUseDate, jii.totalUseCount);
   });
   readWith(e, 19, [&](const msgpack::object& o) { readWords(o, commonFlags); });
   readWith(e, 20, [&](const msgpack::object& o) {
@@ -298,29 +220,16 @@ void GameState::readBody(const msgpack::object& body) {
   read(e, 21, moldSpawnCount);
   read(e, 22, replantModeCount);
   read(e, 23, firstOpenDate);
-  readWith(e, 24, [&](const msgpack::object& o) { read(asArray(o), 0, shelfParam.lastShelfIndex); });
-  readWith(e, 25, [&](const msgpack::object& o) {
-    const auto& a = asArray(o);
-    read(a, 0, bizarreAreaParam.surveyAreaId);
-    read(a, 1, bizarreAreaParam.isDecided);
-  });
+  readWith(e, 24, [&](const msgpack::object& o) { readRecord(o, shelfParam.lastShelfIndex); });
+  readWith(e, 25,
+           [&](const msgpack::object& o) { readRecord(o, bizarreAreaParam.surveyAreaId, bizarreAreaParam.isDecided); });
   readWith(e, 26, [&](const msgpack::object& o) {
     readWith(asArray(o), 0, [&](const msgpack::object& flags) { readWords(flags, surveyReportParam.reportedDays); });
   });
-  readWith(e, 27, [&](const msgpack::object& o) {
-    readWith(asArray(o), 0, [&](const msgpack::object& list) {
-      const auto& ids = asArray(list);
-      std::set<uint32_t> result;
-      for (uint32_t i = 0; i < ids.size; ++i) result.insert(ids.ptr[i].as<uint32_t>());
-      reservedIds.swap(result);
-    });
-  });
+  readWith(e, 27, [&](const msgpack::object& o) { readRecord(o, reservedIds); });
   readWith(e, 28, [&](const msgpack::object& o) {
-    const auto& a = asArray(o);
-    read(a, 0, statisticsData.isEnabled);
-    read(a, 1, statisticsData.bootCount);
-    read(a, 2, statisticsData.dayCount);
-    read(a, 3, statisticsData.isDayTwoEventSent);
+    StatisticsData& stats = statisticsData;
+    readRecord(o, stats.isEnabled, stats.bootCount, stats.dayCount, stats.isDayTwoEventSent);
   });
 }
 

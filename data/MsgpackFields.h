@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include <msgpack.hpp>
 
@@ -38,6 +39,28 @@ void packFloat32(Packer& packer, float value) {
   const char bytes[5] = {static_cast<char>(0xCA), static_cast<char>(bits >> 24), static_cast<char>(bits >> 16),
                          static_cast<char>(bits >> 8), static_cast<char>(bits)};
   packer.pack_str_body(bytes, sizeof bytes);  // appends the raw bytes
+}
+
+// Reads a record saved as an array of its fields in order: the fields the array has.
+template <typename... Fields>
+void readRecord(const msgpack::object& object, Fields&... fields) {
+  const auto& array = asArray(object);
+  uint32_t index = 0;
+  (read(array, index++, fields), ...);
+}
+
+// Packs a record as an array of its fields in order; floats as float 32.
+template <typename Packer, typename... Fields>
+void packRecord(Packer& packer, const Fields&... fields) {
+  packer.pack_array(static_cast<uint32_t>(sizeof...(Fields)));
+  const auto packField = [&packer](const auto& field) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(field)>, float>) {
+      packFloat32(packer, field);
+    } else {
+      packer.pack(field);
+    }
+  };
+  (packField(fields), ...);
 }
 
 // Calls reader(element) for element `index` when the array has it.

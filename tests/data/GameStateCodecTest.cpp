@@ -102,6 +102,22 @@ TEST_F(CodecTest, EachMemberLandsInItsElement) {
   s.statisticsData = {999, false, 29, 70000, true};
   s.foodProperties = {120.0f, 2};  // integral floats stay float 32
   s.dryerProperties = {1, -1.0f};
+  SurveyAreaState area(1);
+  area.flags = SurveyAreaState::Medal | SurveyAreaState::Trophy;
+  area.visits = 10000000;
+  area.level = 2;
+  area.morvilHarvestStates[1102] = {0, 7};
+  s.surveyAreaStates = {{1, area}};
+  s.morvilSurveyStates[1102] = MorvilSurveyState(1102);
+  s.morvilSurveyStates[1102].flags = 0x81;
+  s.morvilSurveyStates[1102].count = 70000;
+  s.morvilSurveyStates[1102].surveyProgress = 5;
+  s.morvilStates = {{3, 1102, 1101, -1, 2, 0.5f, 1.0f}};
+  s.moldManagerProperties.molds = {{1, -2, 300, 5}};
+  s.zvkHarvestAreas = {{9001, 3}};
+  s.jiiOtasukeParam = {-200, 3, 1589079600, 100000000};
+  EventQueue::getInstance()->registerEventType("lv", [](EventQueue&, const auto&) { return true; });
+  EventQueue::getInstance()->enqueue("lv", {"3", "x"}, true);
   const Body body = freshBody();
   struct Row {
     size_t element;  // 1-based, as the format numbers them
@@ -122,7 +138,14 @@ TEST_F(CodecTest, EachMemberLandsInItsElement) {
               {23, "17"},
               {24, "E8"},
               {25, "91 E7"},
-              {29, "94 C2 1D CE 00 01 11 70 C3"}};
+              {29, "94 C2 1D CE 00 01 11 70 C3"},
+              {2, "81 01 96 01 03 CE 00 98 96 80 02 00 81 CD 04 4E 92 00 07"},
+              {3, "81 CD 04 4E 94 CD 04 4E CC 81 CE 00 01 11 70 05"},
+              {9, "91 97 03 CD 04 4E CD 04 4D FF 02 CA 3F 00 00 00 CA 3F 80 00 00"},
+              {12, "91 91 94 01 FE CD 01 2C 05"},
+              {16, "81 CD 23 29 03"},
+              {19, "94 D1 FF 38 03 CE 5E B7 6E 30 CE 05 F5 E1 00"},
+              {21, "91 91 92 A2 6C 76 92 A1 33 A1 78"}};
   ASSERT_EQ(body.elements.size(), 29u);
   for (const Row& row : rows) EXPECT_EQ(hex(body.elements[row.element - 1]), row.bytes) << "element " << row.element;
 }

@@ -6,12 +6,7 @@ void DebugAidState::initialize() { *this = DebugAidState(); }
 
 bool DebugAidState::serialize(GameState::Packer& packer) {
   try {
-    packer.pack_array(5);
-    packer.pack(timeScale);
-    packer.pack(rareRate);
-    packer.pack(zvkRate);
-    packer.pack(bannerMode);
-    packer.pack(displayStats);
+    msgfields::packRecord(packer, timeScale, rareRate, zvkRate, bannerMode, displayStats);
   } catch (const std::exception&) {
     return false;
   }
@@ -23,12 +18,8 @@ bool DebugAidState::deserialize(msgpack::unpacker& unpacker) {
   try {
     msgpack::object_handle handle;
     if (!unpacker.next(handle)) return false;
-    const msgpack::object_array& fields = msgfields::asArray(handle.get());
-    msgfields::read(fields, 0, read.timeScale);
-    msgfields::read(fields, 1, read.rareRate);
-    msgfields::read(fields, 2, read.zvkRate);
-    msgfields::read(fields, 3, read.bannerMode);
-    msgfields::read(fields, 4, read.displayStats);
+    msgfields::readRecord(handle.get(), read.timeScale, read.rareRate, read.zvkRate, read.bannerMode,
+                          read.displayStats);
   } catch (const std::exception&) {
     return false;
   }

@@ -31,10 +31,7 @@ void PreferencesState::initialize() {
 bool PreferencesState::serialize(GameState::Packer& packer) {
   langType = validLangType(static_cast<int64_t>(LocalizeManager::getInstance()->getLangType()));
   try {
-    packer.pack_array(3);
-    msgfields::packFloat32(packer, bgmVolume);
-    msgfields::packFloat32(packer, seVolume);
-    packer.pack(langType);
+    msgfields::packRecord(packer, bgmVolume, seVolume, langType);
   } catch (const std::exception&) {
     return false;
   }
@@ -48,10 +45,7 @@ bool PreferencesState::deserialize(msgpack::unpacker& unpacker) {
   try {
     msgpack::object_handle handle;
     if (!unpacker.next(handle)) return false;
-    const msgpack::object_array& fields = msgfields::asArray(handle.get());
-    msgfields::read(fields, 0, bgm);
-    msgfields::read(fields, 1, se);
-    msgfields::read(fields, 2, lang);
+    msgfields::readRecord(handle.get(), bgm, se, lang);
   } catch (const std::exception&) {
     return false;
   }

@@ -208,4 +208,13 @@ File spriteFile(int sprites, int cells, std::vector<Animation> animations) {
   return file;
 }
 
+Node nodeOf(AnimationNodeKind kind, const std::string& name, int16_t parent, uint8_t flags) {
+  Node node;
+  node.kind = kind;
+  node.name = name;
+  node.parent = parent;
+  node.flags = flags;
+  return node;
+}
+
 }  // namespace animtest

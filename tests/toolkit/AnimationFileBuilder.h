@@ -80,6 +80,9 @@ struct Node {
   std::optional<QFGLib::EffectRef> effect;
 };
 
+// A node of the given kind and name under `parent` (-1: a root).
+Node nodeOf(AnimationNodeKind kind, const std::string& name, int16_t parent = -1, uint8_t flags = 0);
+
 struct Sheet {
   std::string name;
   float width = 0, height = 0;

@@ -35,14 +35,7 @@ QFGLib::Cell cell(float x, float y, float w, float h, float pivotX = 0, float pi
   return QFGLib::Cell(0, pivotX, pivotY, x, y, w, h);
 }
 
-animtest::Node nodeOf(AnimationNodeKind kind, const std::string& name, int16_t parent = -1, uint8_t flags = 0) {
-  animtest::Node node;
-  node.kind = kind;
-  node.name = name;
-  node.parent = parent;
-  node.flags = flags;
-  return node;
-}
+using animtest::nodeOf;
 
 Part partOf(const Base& base, std::optional<std::vector<animtest::Track>> tracks = std::nullopt) {
   Part part;

@@ -278,15 +278,21 @@ void EventDispatcher::dispatchTouch(EventTouch* event, uint64_t serial) {
       if (event->isStopped()) break;
       if (swallowed) break;
     }
-    if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
-      // A claimer skipped this time (its node left the stage) must not keep the finished touch.
-      for (EventListener* base : listeners) {
-        if (base->type_ == EventListener::Type::TOUCH_ONE_BY_ONE) {
-          std::erase(static_cast<EventListenerTouchOneByOne*>(base)->claimed_, touch);
-        }
-      }
-    }
     if (event->isStopped()) break;
+  }
+}
+
+void EventDispatcher::forgetFinishedTouches(const EventTouch* event) {
+  const auto code = event->getEventCode();
+  if (code != EventTouch::EventCode::ENDED && code != EventTouch::EventCode::CANCELLED) return;
+  // The touches are freed after this event: no claimer may keep them, whether it was offered the end or
+  // not (its node off stage, dispatch stopped or disabled).
+  for (const auto* list : {&listeners_, &pendingAdds_}) {
+    for (EventListener* base : *list) {
+      if (base->type_ != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
+      auto& claimed = static_cast<EventListenerTouchOneByOne*>(base)->claimed_;
+      for (const Touch* touch : event->getTouches()) std::erase(claimed, touch);
+    }
   }
 }
 
@@ -298,6 +304,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
     r.dropped = true;
     if (event->getType() == Event::Type::CUSTOM) r.name = static_cast<EventCustom*>(event)->getEventName();
     record(std::move(r));
+    if (event->getType() == Event::Type::TOUCH) forgetFinishedTouches(static_cast<EventTouch*>(event));
     return;
   }
   ++depth_;
@@ -346,6 +353,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
   }
   event->setCurrentTarget(nullptr);
   finishDispatch();
+  if (event->getType() == Event::Type::TOUCH) forgetFinishedTouches(static_cast<EventTouch*>(event));
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {

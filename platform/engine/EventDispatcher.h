@@ -7,6 +7,7 @@
 // Listeners of nodes that are not running, or paused, are skipped; visibility is not checked.
 // Touches: a listener that claims a touch on began alone receives its moved/ended/cancelled; a claiming
 // swallower hides the touch from later listeners; stopPropagation ends the dispatch of the event.
+// A claim ends with its touch, also when the end is not delivered (node off stage, dispatch disabled).
 // Listeners (and nodes) added or removed during a dispatch are safe: additions take part from the next
 // event, removals at once. A disabled dispatcher drops events. Main thread only.
 
@@ -82,6 +83,7 @@ class EventDispatcher {
   void unregister(EventListener* listener);
   void finishDispatch();
   void dispatchTouch(EventTouch* event, uint64_t serial);
+  void forgetFinishedTouches(const EventTouch* event);
   void record(DispatchRecord record);
 
   std::vector<EventListener*> listeners_;  // registered, in registration order

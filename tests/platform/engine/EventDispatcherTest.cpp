@@ -156,6 +156,48 @@ TEST_F(DispatchTest, MultiTouchIdsAreKeptApartAndCancelReachesTheClaimer) {
   EXPECT_TRUE(view()->getActiveTouchIds().empty());
 }
 
+// A finished touch is freed, so no listener may keep its claim, however the end reached (or missed) it.
+TEST_F(DispatchTest, AFinishedTouchLeavesNoClaimBehind) {
+  struct Row {
+    const char* name;
+    std::function<void(Node*)> before;  // runs between began and the end of the touch
+    std::function<void(Node*)> after;   // puts things back
+    bool cancel;
+  };
+  const Row rows[] = {
+      {"node off stage", [this](Node* n) { n->removeFromParentAndCleanup(false); },
+       [this](Node* n) { scene_->addChild(n); }, false},
+      {"node paused", [](Node* n) { n->pause(); }, [](Node* n) { n->resume(); }, true},
+      {"dispatch off", [this](Node*) { dispatcher()->setEnabled(false); },
+       [this](Node*) { dispatcher()->setEnabled(true); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Node* n = child(scene_, 0);
+    n->retain();
+    auto* claimer = listen(n, "claimer", true, false);
+    view()->touchBegan(0, Vec2(1, 1));
+    ASSERT_EQ(claimer->getClaimedTouches().size(), 1u);
+    row.before(n);
+    if (row.cancel) {
+      view()->touchCancelled(0);
+    } else {
+      view()->touchEnded(0, Vec2(1, 1));
+    }
+    EXPECT_TRUE(claimer->getClaimedTouches().empty());
+    row.after(n);
+    // A later touch the listener refuses never reaches its moved handler.
+    claimer->onTouchBegan = [](Touch*, Event*) { return false; };
+    log_.clear();
+    view()->touchBegan(0, Vec2(1, 1));
+    view()->touchMoved(0, Vec2(2, 2));
+    view()->touchEnded(0, Vec2(2, 2));
+    EXPECT_EQ(log_, std::vector<std::string>{});
+    n->removeFromParent();
+    n->release();
+  }
+}
+
 TEST_F(DispatchTest, TouchLocationsAreInDesignPoints) {
   Node* n = child(scene_, 0);
   Vec2 start, location, delta;

@@ -83,6 +83,17 @@ TEST_F(NodeTest, IgnoringTheAnchorPlacesTheBottomLeftCorner) {
   // Scale still acts about the anchor.
   node->setScale(2);
   EXPECT_EQ(node->getBoundingBox(), Rect(-40, -15, 200, 100));
+  // Rotation too turns about the anchor, which stays at position + anchor in points.
+  node->setRotation(90);
+  expectNear(node->getNodeToParentTransform().transformPoint(node->getAnchorPointInPoints()), {60, 35});
+  expectNear(node->getNodeToParentTransform().transformPoint(Vec2(100, 25)), {60, -65});  // clockwise
+  Node* parent = Node::create();
+  parent->setPosition(-7, 3);
+  parent->setRotation(-45);
+  parent->addChild(node);
+  for (const Vec2& p : {Vec2(0, 0), Vec2(100, 50), Vec2(-3, 12.5f)}) {
+    expectNear(node->convertToNodeSpace(node->convertToWorldSpace(p)), p);
+  }
 }
 
 TEST_F(NodeTest, ASetTransformOverridesTheComputedOneUntilPlacementChanges) {
@@ -95,18 +106,30 @@ TEST_F(NodeTest, ASetTransformOverridesTheComputedOneUntilPlacementChanges) {
 }
 
 TEST_F(NodeTest, CopiedTransformDecomposesToClockwiseDegrees) {
-  Node* owner = Node::create();
-  owner->setPosition(30, 40);
-  owner->setRotation(30);
-  owner->setScale(1.5f, 0.5f);
-  Vec3 scale, translation, axis;
-  Quaternion q;
-  ASSERT_TRUE(owner->getNodeToWorldTransform().decompose(&scale, &q, &translation));
-  const float angle = q.toAxisAngle(&axis);
-  EXPECT_NEAR(-(axis.z * angle) * 180 / 3.1415925f, 30, 1e-3f);
-  EXPECT_NEAR(scale.x, 1.5f, 1e-5f);
-  EXPECT_NEAR(scale.y, 0.5f, 1e-5f);
-  EXPECT_NEAR(translation.x, 30, 1e-5f);
+  // Every branch of the matrix-to-quaternion step: small turns, quarter turns and turns near a half.
+  const float rotations[] = {0, 30, -30, 90, 135, 179, 180, 181, -170, 270, 359};
+  const Vec2 scales[] = {{1, 1}, {1.5f, 0.5f}, {0.25f, 3}};
+  for (float rotation : rotations) {
+    for (const Vec2& s : scales) {
+      SCOPED_TRACE(testing::Message() << "rotation " << rotation << ", scale " << s.x << " x " << s.y);
+      Node* owner = Node::create();
+      owner->setPosition(30, 40);
+      owner->setRotation(rotation);
+      owner->setScale(s.x, s.y);
+      Vec3 scale, translation, axis;
+      Quaternion q;
+      ASSERT_TRUE(owner->getNodeToWorldTransform().decompose(&scale, &q, &translation));
+      const float angle = q.toAxisAngle(&axis);
+      const float turned = -(axis.z * angle) * 180 / 3.1415925f;
+      // Equal up to whole turns.
+      const float off = std::remainder(turned - rotation, 360.f);
+      EXPECT_NEAR(off, 0, 1e-2f) << "decomposed to " << turned;
+      EXPECT_NEAR(scale.x, s.x, 1e-5f);
+      EXPECT_NEAR(scale.y, s.y, 1e-5f);
+      EXPECT_NEAR(translation.x, 30, 1e-5f);
+      EXPECT_NEAR(translation.y, 40, 1e-5f);
+    }
+  }
 }
 
 TEST_F(NodeTest, CascadedOpacityAndColourMultiplyDown) {

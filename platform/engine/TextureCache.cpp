@@ -56,16 +56,13 @@ void TextureCache::unbindImageAsync(const std::string& path) {
 }
 
 void TextureCache::processAsyncRequests(uint64_t frame) {
-  std::vector<AsyncRequest> due;
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    if (it->frame < frame) {
-      due.push_back(std::move(*it));
-      it = pending_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto& request : due) {
+  // One at a time, oldest first: a callback may unbind requests that are due in this frame too.
+  while (true) {
+    auto due =
+        std::find_if(pending_.begin(), pending_.end(), [frame](const AsyncRequest& r) { return r.frame < frame; });
+    if (due == pending_.end()) return;
+    AsyncRequest request = std::move(*due);
+    pending_.erase(due);
     Texture2D* texture = addImage(request.path);
     if (request.callback) request.callback(texture);
   }

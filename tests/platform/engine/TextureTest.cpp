@@ -186,6 +186,19 @@ TEST_F(TextureTest, AsyncLoadsCompleteOnALaterFrame) {
   frames(1);
   ASSERT_EQ(done.size(), 1u);
   EXPECT_EQ(done[0].first, director()->getTotalFrames());
+
+  // A completion may unbind a request that is due in the same frame: that callback never runs.
+  done.clear();
+  const std::string other = write("other.png", RenderTexture::encodeBlankPng(4, 4, true));
+  cache()->addImageAsync(png, [&](Texture2D* t) {
+    done.emplace_back(1, t);
+    cache()->unbindImageAsync(other);
+  });
+  cache()->addImageAsync(other, [&](Texture2D* t) { done.emplace_back(2, t); });
+  frames(1);
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(done[0].first, 1u);
+  EXPECT_EQ(cache()->getPendingAsyncCount(), 0u);
 }
 
 TEST_F(TextureTest, ProgramsAreStoredByName) {

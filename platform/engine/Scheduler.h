@@ -38,10 +38,10 @@ class Scheduler {
   // Priority of the target's update; `fallback` when it has none.
   int getUpdatePriority(const void* target, int fallback = 0) const;
 
-  // Keyed callback: first call once `delay` has passed (at once when 0), then whenever the time gathered
-  // since the last call reaches `interval` (0 = every frame); at most one call per frame. It runs
-  // `repeat` + 1 times, or forever with REPEAT_FOREVER. Scheduling an existing key again changes its
-  // interval, repeat and delay in place.
+  // Keyed callback: first call once `delay` has passed, or without a delay once `interval` has gathered
+  // (0 = every frame); then whenever the time gathered since the last call reaches `interval`; at most
+  // one call per frame. It runs `repeat` + 1 times, or forever with REPEAT_FOREVER. Scheduling an
+  // existing key again changes its interval, repeat and delay in place.
   void schedule(Callback fn, const void* target, float interval, unsigned repeat, float delay, bool paused,
                 const std::string& key);
   void schedule(Callback fn, const void* target, float interval, bool paused, const std::string& key) {

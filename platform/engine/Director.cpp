@@ -85,9 +85,11 @@ void Director::setNextScene() {
     old->onExit();
     old->cleanup();
   }
-  runningScene_ = next;
+  // As at the end of a fade: the scene becomes running once it has entered.
+  runningScene_ = nullptr;
   next->onEnter();
   next->onEnterTransitionDidFinish();
+  runningScene_ = next;
   switches_.push_back({frames_, old ? SceneSwitch::Kind::REPLACE : SceneSwitch::Kind::START, old, next});
   eventDispatcher_->dispatchCustomEvent(EVENT_AFTER_SET_NEXT_SCENE);
   if (old) old->release();

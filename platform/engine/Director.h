@@ -6,7 +6,9 @@
 // Scene switches requested during a frame happen at that frame's switch step. With a transition, the
 // transition is the running scene for the whole fade and event dispatch is off; at the fade's end dispatch
 // comes back, the old scene exits, the new scene finishes its entry and becomes running, and only then the
-// after-set-next-scene event fires. Main thread only; created on first use, never destroyed.
+// after-set-next-scene event fires. Without one (the first scene too) the old scene exits, the new one
+// enters and finishes its entry while no scene runs, then becomes running before the event.
+// Main thread only; created on first use, never destroyed.
 
 #include "platform/engine/Vec2.h"
 

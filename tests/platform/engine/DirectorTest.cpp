@@ -23,11 +23,13 @@ TEST_F(DirectorTest, RunWithSceneStartsTheSceneOnFrameOneWithoutAFade) {
   listenForSceneSet(&log, &names);
   ProbeScene* a = ProbeScene::create("A", &log);
   names[a] = "A";
+  // Running only once it has entered and finished its entry.
+  a->setOnEnterCallback([&] { log.push_back(director()->getRunningScene() ? "running" : "none running"); });
   director()->runWithScene(a);
   EXPECT_EQ(director()->getRunningScene(), nullptr);
   EXPECT_TRUE(log.empty());
   frames(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:enterDone", "event:A"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"none running", "A:enter", "A:enterDone", "event:A"}));
   EXPECT_EQ(director()->getRunningScene(), a);
   EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
   log.clear();

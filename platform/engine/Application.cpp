@@ -1,5 +1,7 @@
 #include "platform/engine/Application.h"
 
+#include "platform/os/Browser.h"
+
 #include <cstdio>
 #include <mutex>
 
@@ -7,11 +9,6 @@ namespace engine {
 
 namespace {
 Application* currentApplication = nullptr;
-
-std::function<bool(const std::string&)>& urlOpener() {
-  static std::function<bool(const std::string&)> opener;
-  return opener;
-}
 
 int& dpi() {
   static int value = 160;
@@ -40,11 +37,8 @@ Application* Application::getInstance() { return currentApplication; }
 bool Application::openURL(const std::string& url) {
   openedURLs_.push_back(url);
   if (url.empty()) return false;
-  const auto& opener = urlOpener();
-  return opener ? opener(url) : true;
+  return os::openURL(url);
 }
-
-void Application::setURLOpener(std::function<bool(const std::string&)> opener) { urlOpener() = std::move(opener); }
 
 int Device::getDPI() { return dpi(); }
 

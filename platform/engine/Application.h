@@ -2,7 +2,6 @@
 // The application base: the engine calls its delegate at launch, on entering the background and before
 // returning to the foreground. One instance at a time; the newest constructed is the instance.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,12 +23,10 @@ class Application {
   virtual void applicationDidEnterBackground() = 0;
   virtual void applicationWillEnterForeground() = 0;
 
-  // Hands the address to the system browser. Every call is recorded. False for an empty address or when
-  // the installed opener refuses; without an opener, true.
+  // Hands the address to the system browser (os::openURL, whose handler is the seam). Every call is
+  // recorded. False for an empty address or when the browser refuses.
   bool openURL(const std::string& url);
   const std::vector<std::string>& getOpenedURLs() const { return openedURLs_; }
-  // Seam for the operating system's browser.
-  static void setURLOpener(std::function<bool(const std::string&)> opener);
 
  private:
   std::vector<std::string> openedURLs_;

@@ -69,8 +69,10 @@ class HttpClient {
     std::string method;  // "GET" or "POST"
     std::string url;
     std::vector<std::string> headers;
-    std::vector<uint8_t> body;
+    std::vector<uint8_t> body;  // empty unless body logging is on
   };
+  // POST bodies can carry credentials, so they are kept only when a test asks for them. Default off.
+  void setBodyLogging(bool on) { bodyLogging_.store(on, std::memory_order_relaxed); }
   struct LoggedDelivery {
     std::string url;
     long status;
@@ -99,6 +101,7 @@ class HttpClient {
   std::atomic<size_t> bodyLimit_{kDefaultResponseBodyLimit};
   std::atomic<long> noAnswerStatus_{0};
   std::atomic<size_t> inFlight_{0};
+  std::atomic<bool> bodyLogging_{false};
 
   mutable std::mutex mutex_;  // guards everything below
   Poster poster_;

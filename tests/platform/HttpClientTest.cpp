@@ -277,10 +277,18 @@ TEST_F(HttpClientTest, PostSendsBinaryBodiesWithTheCallersHeadersOnly) {
   Answer binary, plain, empty;
   send(server.url("/up"), binary, HttpRequest::Type::POST, big, {contentType});
   ASSERT_TRUE(waitFor(binary));
+  client()->setBodyLogging(true);
   send(server.url("/up"), plain, HttpRequest::Type::POST, {'{', '}'});
   ASSERT_TRUE(waitFor(plain));
+  client()->setBodyLogging(false);
   send(server.url("/up"), empty, HttpRequest::Type::POST);
   ASSERT_TRUE(waitFor(empty));
+
+  // Bodies may carry credentials: the log keeps one only while a test asks for it.
+  const auto log = client()->getRequestLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_TRUE(log[0].body.empty());
+  EXPECT_EQ(log[1].body, (std::vector<uint8_t>{'{', '}'}));
 
   EXPECT_EQ(binary.code, 204);
   EXPECT_TRUE(binary.succeed);

@@ -1,5 +1,6 @@
 #include "tests/platform/engine/EngineTestFixture.h"
 
+#include "platform/os/Browser.h"
 #include "tests/support/TempDir.h"
 
 #include <fstream>
@@ -309,9 +310,11 @@ TEST(ApplicationTest, OpenURLIsRecordedAndDeviceDensityIsSettable) {
     EXPECT_TRUE(app.openURL("https://example.com/help"));
     EXPECT_FALSE(app.openURL(""));
     EXPECT_EQ(app.getOpenedURLs(), (std::vector<std::string>{"https://example.com/help", ""}));
-    Application::setURLOpener([](const std::string&) { return false; });
+    os::setBrowserHandler([](const std::string&) { return false; });
     EXPECT_FALSE(app.openURL("https://example.com/x"));
-    Application::setURLOpener(nullptr);
+    os::setBrowserHandler(nullptr);
+    EXPECT_EQ(os::openedURLs().back(), "https://example.com/x");
+    os::clearOpenedURLs();
   }
   EXPECT_EQ(Application::getInstance(), nullptr);
   EXPECT_EQ(Device::getDPI(), 160);

@@ -227,12 +227,11 @@ void HttpClient::send(HttpRequest* request) {
   std::optional<ScriptedAnswer> canned;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    appendBounded(requestLog_,
-                  LoggedRequest{methodName(request->getRequestType()), url, request->getHeaders(),
-                                request->getRequestType() == HttpRequest::Type::POST &&
-                                        bodyLogging_.load(std::memory_order_relaxed)
-                                    ? request->getRequestData()
-                                    : std::vector<uint8_t>{}});
+    appendBounded(requestLog_, LoggedRequest{methodName(request->getRequestType()), url, request->getHeaders(),
+                                             request->getRequestType() == HttpRequest::Type::POST &&
+                                                     bodyLogging_.load(std::memory_order_relaxed)
+                                                 ? request->getRequestData()
+                                                 : std::vector<uint8_t>{}});
     scripted = scripted_;
     if (scripted) {
       for (const auto& a : script_) {

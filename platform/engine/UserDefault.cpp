@@ -5,6 +5,7 @@
 #include "platform/os/MainThread.h"
 #include "platform/os/StringMapCodec.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -43,20 +44,35 @@ void UserDefault::load(const std::string& folder) {
   folder_ = folder;
   loaded_ = true;
   values_.clear();
+  deletedUnread_.clear();
+  unreadable_ = !readStored(values_);
+}
+
+bool UserDefault::readStored(std::map<std::string, std::string>& out) const {
   const std::string path = folder_ + kFileName;
   FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return;
+  if (!f) {
+    if (errno == ENOENT) return true;
+    std::fprintf(stderr, "UserDefault: cannot read %s (%s); keeping it\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
   std::vector<uint8_t> bytes;
   uint8_t buf[4096];
   size_t n = 0;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() <= kMaxFileSize) {
     bytes.insert(bytes.end(), buf, buf + n);
   }
+  const bool readError = std::ferror(f) != 0;
   std::fclose(f);
-  if (bytes.size() > kMaxFileSize || !decode(bytes, values_)) {
-    std::fprintf(stderr, "UserDefault: %s is damaged; starting with no stored values\n", path.c_str());
-    values_.clear();
+  if (readError) {
+    std::fprintf(stderr, "UserDefault: cannot read %s; keeping it\n", path.c_str());
+    return false;
   }
+  if (bytes.size() > kMaxFileSize || !decode(bytes, out)) {
+    std::fprintf(stderr, "UserDefault: %s is damaged; starting with no stored values\n", path.c_str());
+    out.clear();
+  }
+  return true;
 }
 
 void UserDefault::reload() { loaded_ = false; }
@@ -82,11 +98,23 @@ void UserDefault::setBoolForKey(const std::string& key, bool value) {
 }
 
 void UserDefault::deleteValueForKey(const std::string& key) {
-  if (enter("delete", key)) values_.erase(key);
+  if (!enter("delete", key)) return;
+  values_.erase(key);
+  if (unreadable_) deletedUnread_.insert(key);
 }
 
 bool UserDefault::flush() {
   if (!enter("flush", {})) return false;
+  if (unreadable_) {
+    // What is on disk was never read: read it now and keep what this run has not changed.
+    std::map<std::string, std::string> stored;
+    if (!readStored(stored)) return false;
+    for (const auto& key : deletedUnread_) stored.erase(key);
+    for (auto& [key, value] : values_) stored[key] = std::move(value);
+    values_ = std::move(stored);
+    deletedUnread_.clear();
+    unreadable_ = false;
+  }
   std::vector<uint8_t> out(kMagic, kMagic + 4);
   out.push_back(kFormatVersion);
   os::appendStringMap(out, values_);

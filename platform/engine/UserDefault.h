@@ -9,6 +9,7 @@
 #include "platform/os/MainThread.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,15 @@ class UserDefault {
 
   bool enter(const char* op, const std::string& key);
   void load(const std::string& folder);
+  // Reads the stored file into `out`. False when it exists but cannot be read (a passing fault such as
+  // running out of file handles); a missing or damaged file reads as no values.
+  bool readStored(std::map<std::string, std::string>& out) const;
 
   std::string folder_;  // folder the values were read from; empty until the first call
   bool loaded_ = false;
+  bool unreadable_ = false;  // the stored file was there but could not be read: never overwrite it blindly
   std::map<std::string, std::string> values_;
+  std::set<std::string> deletedUnread_;  // keys deleted while the stored file was unreadable
   os::StoreCallLog calls_;
 };
 

@@ -95,6 +95,33 @@ TEST_F(UserDefaultTest, DamagedFileStartsEmptyAndIsReplacedByTheNextFlush) {
   EXPECT_EQ(store()->getStringForKey("k"), "again");
 }
 
+TEST_F(UserDefaultTest, FileThatCannotBeReadIsNeverReplacedBlindly) {
+  store()->setStringForKey("kept", "1");
+  store()->setStringForKey("dropped", "x");
+  ASSERT_TRUE(store()->flush());
+  const std::string saved = filePath() + ".saved";
+  std::filesystem::rename(filePath(), saved);
+  std::filesystem::create_directory(filePath());  // there, but reading it fails
+
+  testing::internal::CaptureStderr();
+  store()->reload();
+  EXPECT_EQ(store()->getStringForKey("kept"), "");
+  store()->setStringForKey("new", "2");
+  store()->deleteValueForKey("dropped");
+  EXPECT_FALSE(store()->flush());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(filePath()));
+
+  // Readable again: the next flush keeps what was stored and what this run changed.
+  std::filesystem::remove(filePath());
+  std::filesystem::rename(saved, filePath());
+  ASSERT_TRUE(store()->flush());
+  store()->reload();
+  EXPECT_EQ(store()->getStringForKey("kept"), "1");
+  EXPECT_EQ(store()->getStringForKey("new"), "2");
+  EXPECT_EQ(store()->getStringForKey("dropped", "gone"), "gone");
+}
+
 TEST_F(UserDefaultTest, ValuesTooLargeToReadBackAreNotFlushed) {
   store()->setStringForKey("k", "kept");
   ASSERT_TRUE(store()->flush());

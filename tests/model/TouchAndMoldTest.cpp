@@ -171,6 +171,22 @@ TEST_F(TouchTest, MoldPoolAndRestore) {
   EXPECT_EQ(mold->getState(), Mold::Vanishing);
 }
 
+// Area 2 turns half its spawns into molds; with the pool in use every spawn plants a creature.
+TEST_F(TouchTest, SpawnsWithThePoolInUsePlantCreatures) {
+  bed_->close();
+  bed_->open(2);
+  ASSERT_EQ(area().getMoldRate(), 512);
+  for (int n = 0; n < 3; ++n) ASSERT_TRUE(area().spawnMold());
+  area().feedFood(0);
+  const float step = area().getSpawnInterval() + 1.0f;  // one spawn per step
+  for (size_t free = area().getSpawnableSlotsIndexes().size(); free > 0; --free) {
+    area().updateNormalSub(step, 0.0f, true);
+    EXPECT_EQ(area().getSpawnableSlotsIndexes().size(), free - 1);
+  }
+  EXPECT_EQ(state().moldSpawnCount, 3u);
+  EXPECT_EQ(area().getSlots().size(), 6u);
+}
+
 TEST_F(TouchTest, ReplantingSwapsAndReturns) {
   put(0, kStateEarly, 1102, 1.0f);
   put(1, kStateAdult, 1103);

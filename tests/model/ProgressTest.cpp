@@ -99,6 +99,21 @@ TEST_F(ProgressTest, CompletingTheLastKindEarnsTheTrophyAndTwoRanksAtOnce) {
   EXPECT_EQ(state().drRank, 3u);
 }
 
+// Enough awards for every rank: the rank stops at the table's last entry, which every later read uses.
+TEST_F(ProgressTest, RankStopsAtTheLastEntryOfTheTable) {
+  bed_->open(1);
+  for (uint32_t id = 2000; id < 2500; ++id) record(id).flags |= SurveyAreaState::Medal | SurveyAreaState::Trophy;
+  bed_->observer->clear();
+  area().processRank();
+  EXPECT_EQ(state().drRank, 5u);
+  EXPECT_EQ(bed_->observer->calls, (Calls{"rankUp 5", "available 2", "available 3", "available 4", "available 5"}));
+  bed_->observer->clear();
+  area().processRank();
+  EXPECT_EQ(state().drRank, 5u);
+  EXPECT_TRUE(bed_->observer->calls.empty());
+  EXPECT_EQ(area().getLottery().getZvkRate(), 16 + 32);
+}
+
 TEST_F(ProgressTest, RecheckAfterLoadingAwardsWhatDataMadeEarnable) {
   for (uint32_t id : {1101u, 1102u, 1103u, 1104u}) state().harvest(id);
   bed_->open(1);

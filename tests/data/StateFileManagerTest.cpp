@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "data/GameStateHeader.h"
 #include "data/StateFileManager.h"
@@ -180,6 +183,59 @@ TEST_F(StateFilesTest, AnInPlaceRewriteCutOffFallsBackToTheOtherCopy) {
   EXPECT_EQ(integrityReason(checkStateImageIntegrity(saved.data(), saved.size())), 0u);
   ASSERT_EQ(files().loadState("ghsa.bin"), 0u);
   EXPECT_EQ(state().drPoint, 555u);
+}
+
+// Files may not grow past `bytes` while it lives (as on a full disk, writes stop part-way).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : previousSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previousSignal_)(int);
+};
+
+TEST_F(StateFilesTest, AWriteStoppedPartWayKeepsTheTargetAndTheOtherCopy) {
+  stateimages::buildLateGame(state());
+  ASSERT_EQ(files().saveState(), 0u);  // ghsa.bin, a long image
+  const uint64_t count = state().serializeCount;
+  state().initialize();
+  state().serializeCount = count;
+  state().drPoint = 777;
+  ASSERT_EQ(files().saveState(), 0u);  // ghsb.bin
+  const Bytes previous = read("ghsa.bin");
+
+  stateimages::buildLateGame(state());
+  state().drPoint = 999;
+  {
+    const FileSizeLimit limit(4096);
+    EXPECT_EQ(files().saveState(), 14u);
+  }
+  EXPECT_EQ(files().getCurrentStateFileName(), "ghsa.bin");
+  // The new header and the first bytes over the previous image.
+  const Bytes damaged = read("ghsa.bin");
+  ASSERT_EQ(damaged.size(), previous.size());
+  EXPECT_EQ(countIn("ghsa.bin"), count + 2);
+  EXPECT_TRUE(std::equal(damaged.begin() + 4096, damaged.end(), previous.begin() + 4096));
+
+  state().initialize();
+  ASSERT_EQ(files().loadLatestState(), 0u);
+  EXPECT_EQ(state().drPoint, 777u);
+  EXPECT_EQ(files().getCurrentStateFileName(), "ghsa.bin");
+  ASSERT_EQ(files().saveState(), 0u);
+  EXPECT_EQ(files().loadState("ghsa.bin"), 0u);
+  EXPECT_EQ(state().drPoint, 777u);
 }
 
 TEST_F(StateFilesTest, AFailedWriteKeepsTheTargetForTheNextSave) {

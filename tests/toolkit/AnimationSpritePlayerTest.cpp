@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -240,6 +242,68 @@ TEST(AnimationSpritePlayerTest, InterpolationKinds) {
   }
   const auto h = AnimationSpritePlayer::GetHermiteValue(table.track(1), 0, 1, param, 2.5f);
   EXPECT_FLOAT_EQ(h.w0 + h.w1, 0.90625f);
+}
+
+// The value the stated linear key scan and formulas give, through the public interpolation family.
+float referenceValue(const QFGLib::Attribute& track, float frame) {
+  const auto keys = AnimationSpritePlayer::getKeyFrameIndexes(track, frame);
+  const auto w = AnimationSpritePlayer::calcFrameValue(track, keys.earlier, keys.later, frame);
+  switch (track.value_type()) {
+    case QFGLib::AttributeValue::UByteValues:
+      return static_cast<float>(AnimationSpritePlayer::getInterpolatedValue_UByte(track, keys.earlier, keys.later, w));
+    case QFGLib::AttributeValue::ShortValues:
+      return static_cast<float>(AnimationSpritePlayer::getInterpolatedValue_Short(track, keys.earlier, keys.later, w));
+    default:
+      return AnimationSpritePlayer::getInterpolatedValue_Float(track, keys.earlier, keys.later, w);
+  }
+}
+
+TEST(AnimationSpritePlayerTest, PlayedTracksMatchTheStatedKeyScanEveryFrame) {
+  // Segments of every kind, frames before the first and after the last key, integer tracks and keys
+  // out of order; played forward, across loop wraps and with uneven frame times.
+  auto x = animtest::floatTrack(AttributeKind::X, {0, 5, 12, 20, 33, 45}, {3, -7, 12.5f, 40, -2, 9});
+  x.interpolations = {animtest::interpolation(InterpolationKind::Linear),
+                      animtest::interpolation(InterpolationKind::Hermite, 0, 3, 0, -2),
+                      animtest::interpolation(InterpolationKind::Bezier, 2, 10, -3, 5),
+                      animtest::interpolation(InterpolationKind::Step),
+                      QFGLib::InterpolationParam(4, 0, 0, 0, 0),
+                      animtest::interpolation(InterpolationKind::Linear)};
+  auto rotation = animtest::floatTrack(AttributeKind::Rotation, {0, 30}, {10, 250}, InterpolationKind::Bezier);
+  rotation.interpolations[0] = animtest::interpolation(InterpolationKind::Bezier, 8, -20, -4, 30);
+  auto unordered = animtest::floatTrack(AttributeKind::Opacity, {10, 5, 20}, {0.2f, 1, 0.6f});
+  const std::vector<Track> tracks{
+      x,
+      animtest::floatTrack(AttributeKind::Y, {3, 40}, {-1.5f, 8}),
+      rotation,
+      unordered,
+      animtest::ubyteTrack(AttributeKind::ScaleX, {0, 25}, {3, 200}, InterpolationKind::Hermite),
+      animtest::shortTrack(AttributeKind::OffsetX, {0, 10, 30}, {-40, 17, -3}, InterpolationKind::Linear),
+  };
+  const struct {
+    float SpriteParam::*field;
+    float sign;
+  } targets[] = {{&SpriteParam::x, 1},       {&SpriteParam::y, 1},      {&SpriteParam::rotation, -1},
+                 {&SpriteParam::opacity, 1}, {&SpriteParam::scaleX, 1}, {&SpriteParam::offsetX, 1}};
+  Fixture f({{"a", 1, 50, {tracked(tracks)}}});
+  const auto& stored = *AnimationFile::root(f.player.getData())->animations()->Get(0)->parts()->Get(0)->attributes();
+  ASSERT_TRUE(f.player.setAnimation("a", f.records));
+  f.step();
+  const float steps[] = {k60fps, k60fps, 0.013f, 0.05f, 0.31f, k60fps, 0.0071f, 0.7f};
+  for (int i = 0; i < 400; ++i) {
+    f.step(steps[i % std::size(steps)]);
+    const float frame = f.player.getCurrentFrame();
+    for (size_t t = 0; t < tracks.size(); ++t) {
+      const float expected = targets[t].sign * referenceValue(*stored.Get(static_cast<uint32_t>(t)), frame);
+      const float actual = f.records[0].*targets[t].field;
+      // Float tracks bit for bit; integer tracks by value (a truncated -0.5 may read -0).
+      if (tracks[t].type == QFGLib::AttributeValue::FloatValues) {
+        ASSERT_EQ(std::bit_cast<uint32_t>(actual), std::bit_cast<uint32_t>(expected))
+            << "track " << t << " at frame " << frame << ": " << actual << " vs " << expected;
+      } else {
+        ASSERT_EQ(actual, expected) << "track " << t << " at frame " << frame;
+      }
+    }
+  }
 }
 
 TEST(AnimationSpritePlayerTest, ColourAndVertexBlendByTheEarlierKeysRatio) {

@@ -1,9 +1,13 @@
 // Evaluating animation frames: one file of 60 sprites, each driven by 10 interpolated float tracks.
+// One player evaluated again and again (everything stays in the first-level cache), and one frame
+// of 300 players, the stated goal (0.5 ms), where what a frame reads comes from the outer caches.
 
 #include "tests/toolkit/AnimationFileBuilder.h"
 #include "toolkit/AnimationSpritePlayer.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -39,10 +43,31 @@ void evaluateFrames(benchmark::State& state, InterpolationKind interp) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kNodes * kTracksPerNode);
-  // Seconds per node-attribute; the goal is 300 such frames in 0.5 ms (about 2.8 ns each).
+  // Seconds per node-attribute (300 frames in 0.5 ms is about 2.8 ns each).
   state.counters["per_node_attribute"] =
       benchmark::Counter(static_cast<double>(kNodes * kTracksPerNode),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// One frame of 300 animations, each its own player of the same file.
+void evaluateManyFrames(benchmark::State& state, InterpolationKind interp) {
+  constexpr int kAnimations = 300;
+  const SharedBytes file = sixtyNodeFile(interp);
+  std::vector<AnimationSpritePlayer> players;
+  std::vector<AnimationSpritePlayer::SpriteParams> records(kAnimations);
+  players.reserve(kAnimations);
+  for (int i = 0; i < kAnimations; ++i) {
+    players.emplace_back(file);
+    players.back().initSpriteParams(records[i]);
+    players.back().setAnimation("normal", records[i]);
+    // Spread the animations over the loop, as independent nodes would be.
+    players.back().updateForce(records[i], static_cast<float>(i % 120) / 30);
+  }
+  for (auto _ : state) {
+    for (int i = 0; i < kAnimations; ++i) players[i].updateForce(records[i], 1.0f / 60);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kAnimations * kNodes * kTracksPerNode);
 }
 
 void BM_AnimationFrameLinear(benchmark::State& state) { evaluateFrames(state, InterpolationKind::Linear); }
@@ -51,5 +76,9 @@ void BM_AnimationFrameBezier(benchmark::State& state) { evaluateFrames(state, In
 BENCHMARK(BM_AnimationFrameLinear);
 BENCHMARK(BM_AnimationFrameHermite);
 BENCHMARK(BM_AnimationFrameBezier);
+void BM_Animation300FramesLinear(benchmark::State& state) { evaluateManyFrames(state, InterpolationKind::Linear); }
+void BM_Animation300FramesHermite(benchmark::State& state) { evaluateManyFrames(state, InterpolationKind::Hermite); }
+BENCHMARK(BM_Animation300FramesLinear)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Animation300FramesHermite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

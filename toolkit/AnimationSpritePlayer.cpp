@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using namespace AnimationSpriteParams;
@@ -106,12 +107,12 @@ SegmentKeys segmentKeys(int k0, int k1) {
 
 float segmentPosition(const SegmentKeys& keys, float frame) { return (frame - keys.k0) / keys.span; }
 
-[[gnu::noinline]] AnimationSpritePlayer::InterpolatedParams bezierWeights(float k0, float k1,
-                                                                          const QFGLib::InterpolationParam& param,
-                                                                          float frame) {
+// (p1, p2) is the earlier key's handle and (p3, p4) the later key's, as (frame, value) offsets.
+[[gnu::noinline]] AnimationSpritePlayer::InterpolatedParams bezierWeights(float k0, float k1, float p1, float p2,
+                                                                          float p3, float p4, float frame) {
   const float f0 = k0;
-  const float f1 = k0 + param.p1();
-  const float f2 = k1 + param.p3();
+  const float f1 = k0 + p1;
+  const float f2 = k1 + p3;
   const float f3 = k1;
   const auto curve = [&](float m) {
     const float n = 1 - m;
@@ -123,15 +124,14 @@ float segmentPosition(const SegmentKeys& keys, float frame) { return (frame - ke
     m = curve(m) > frame ? m - step : m + step;
   }
   const float n = 1 - m;
-  return {n * n * n + 3 * m * n * n, m * m * m + 3 * m * m * n,
-          3 * m * n * n * param.p2() + 3 * m * m * n * param.p4()};
+  return {n * n * n + 3 * m * n * n, m * m * m + 3 * m * m * n, 3 * m * n * n * p2 + 3 * m * m * n * p4};
 }
 
-AnimationSpritePlayer::InterpolatedParams hermiteWeights(float t, const QFGLib::InterpolationParam& param) {
+AnimationSpritePlayer::InterpolatedParams hermiteWeights(float t, float p2, float p4) {
   // The authored curves use these weights, not the textbook hermite basis.
   const float t2 = t * t;
   const float t3 = t2 * t;
-  return {t3 - t2 - t + 1, 4 * t2 - 3 * t3, param.p2() * (t3 - 2 * t2 + t) + param.p4() * (t3 - t2)};
+  return {t3 - t2 - t + 1, 4 * t2 - 3 * t3, p2 * (t3 - 2 * t2 + t) + p4 * (t3 - t2)};
 }
 
 // The weights of the segment from key k0 to key k1, by the earlier key's interpolation kind.
@@ -145,19 +145,19 @@ inline AnimationSpritePlayer::InterpolatedParams segmentWeights(const QFGLib::In
       return {1 - t, t, 0};
     }
     case InterpolationKind::Hermite:
-      return hermiteWeights(segmentPosition(keys, frame), param);
+      return hermiteWeights(segmentPosition(keys, frame), param.p2(), param.p4());
     case InterpolationKind::Bezier:
-      return bezierWeights(keys.k0, keys.k1, param, frame);
+      return bezierWeights(keys.k0, keys.k1, param.p1(), param.p2(), param.p3(), param.p4(), frame);
     default:
       return {0, 0, 0};
   }
 }
 
-// The weights at `frame` of the segment a track view holds; a missing key selects the other.
-template <typename TrackView>
-AnimationSpritePlayer::InterpolatedParams currentWeights(const TrackView& view, float frame) {
-  if (!view.segment) return {1, 0, 0};
-  return segmentWeights(view.interpolation, {view.k0, view.k1, view.span}, frame);
+// A track view's a + w0 V0 + w1 V1 in single precision, integer tracks truncated toward zero.
+template <typename View>
+float weighedValue(const View& view, const AnimationSpritePlayer::InterpolatedParams& w) {
+  const float value = w.a + w.w0 * view.v0 + w.w1 * view.v1;
+  return view.type == AttributeValue::FloatValues ? value : std::trunc(value);
 }
 
 }  // namespace
@@ -270,17 +270,79 @@ bool AnimationSpritePlayer::updateForce(SpriteParams& params, float dt) {
   return true;
 }
 
-// Inline: the per-frame path of nearly every track.
-inline float AnimationSpritePlayer::numberValue(TrackView& view, float frame) {
-  if (!(view.rangeStart <= frame && frame < view.rangeEnd)) refreshSegment(view, frame);
-  const auto w = currentWeights(view, frame);
-  // Integer tracks are computed in float and truncated toward zero.
-  const float value = w.a + w.w0 * view.v0 + w.w1 * view.v1;
-  return view.type == AttributeValue::FloatValues ? value : std::trunc(value);
+// Where number tracks store their values, by TrackView::target: a float of the record, or (no
+// field) the cell or z; the dirty bit; -1 for rotation, whose tracks are stored negated.
+namespace {
+
+struct NumberTarget {
+  AttributeKind kind;
+  float SpriteParam::*field;
+  uint32_t bit;
+  float sign;
+};
+
+constexpr NumberTarget kNumberTargets[] = {
+    {AttributeKind::Cell, nullptr, DirtyCell, 1},
+    {AttributeKind::X, &SpriteParam::x, DirtyX, 1},
+    {AttributeKind::Y, &SpriteParam::y, DirtyY, 1},
+    {AttributeKind::Rotation, &SpriteParam::rotation, DirtyRotation, -1},
+    {AttributeKind::ScaleX, &SpriteParam::scaleX, DirtyScaleX, 1},
+    {AttributeKind::ScaleY, &SpriteParam::scaleY, DirtyScaleY, 1},
+    {AttributeKind::Opacity, &SpriteParam::opacity, DirtyOpacity, 1},
+    {AttributeKind::Z, nullptr, DirtyZ, 1},
+    {AttributeKind::AnchorAdjustX, &SpriteParam::anchorAdjustX, DirtyAnchorAdjustX, 1},
+    {AttributeKind::AnchorAdjustY, &SpriteParam::anchorAdjustY, DirtyAnchorAdjustY, 1},
+    {AttributeKind::OffsetX, &SpriteParam::offsetX, DirtyOffsetX, 1},
+    {AttributeKind::OffsetY, &SpriteParam::offsetY, DirtyOffsetY, 1},
+};
+
+// The target of a number kind (every kind isNumericKind accepts has one).
+uint8_t numberTargetOf(uint16_t kind) {
+  for (uint8_t i = 0; i < std::size(kNumberTargets); ++i) {
+    if (static_cast<uint16_t>(kNumberTargets[i].kind) == kind) return i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// The weights at `frame` of the segment a track holds; a missing key selects the other.
+inline AnimationSpritePlayer::InterpolatedParams AnimationSpritePlayer::weightsAt(const TrackView& view,
+                                                                                  const TrackSource& source,
+                                                                                  float frame) {
+  switch (view.mode) {
+    case SegmentMode::First:
+      return {1, 0, 0};
+    case SegmentMode::Zero:
+      return {0, 0, 0};
+    case SegmentMode::Linear: {
+      const float t = (frame - view.k0) / view.span;
+      return {1 - t, t, 0};
+    }
+    case SegmentMode::Hermite:
+      return hermiteWeights((frame - view.k0) / view.span, source.p2, source.p4);
+    case SegmentMode::Bezier:
+      return bezierWeights(view.k0, source.k1, source.p1, source.p2, source.p3, source.p4, frame);
+  }
+  return {0, 0, 0};
+}
+
+// Inline: the per-frame path of nearly every track. A segment whose value does not depend on the
+// frame was computed once, by the same formula, when the segment was found.
+inline float AnimationSpritePlayer::numberValue(TrackView& view, TrackSource& source, float frame) {
+  if (!(view.rangeStart <= frame && frame < view.rangeEnd)) refreshSegment(view, source, frame);
+  if (view.mode == SegmentMode::Linear) [[likely]] {
+    const float t = (frame - view.k0) / view.span;
+    return weighedValue(view, {1 - t, t, 0});
+  }
+  if (view.mode <= SegmentMode::Zero) return view.held;
+  return weighedValue(view, weightsAt(view, source, frame));
 }
 
 void AnimationSpritePlayer::evaluate(SpriteParams& params) {
   const auto* sheets = textures();
+  const float frame = currentFrame_;
+  const float previousFrame = previousFrame_;
   const size_t count = std::min(partViews_.size(), params.size());
   for (size_t i = 0; i < count; ++i) {
     const auto& part = partViews_[i];
@@ -292,14 +354,20 @@ void AnimationSpritePlayer::evaluate(SpriteParams& params) {
     record.scaleY = part.scaleY;
     record.rotation = part.rotation;
     record.dirty = 0;
-    for (uint32_t t = part.firstTrack; t < part.firstTrack + part.trackCount; ++t) {
+    // The number tracks' bits are gathered apart and merged at the end, so that the tracks of a
+    // part do not wait on each other's read-modify-write of the record's bits.
+    uint32_t numberBits = 0;
+    const uint32_t end = part.firstTrack + part.trackCount;
+    for (uint32_t t = part.firstTrack; t < end; ++t) {
       auto& view = trackViews_[t];
       if (view.action == TrackAction::Number) {
-        storeNumber(record, view, numberValue(view, currentFrame_), sheets);
+        storeNumber(record, view, numberValue(view, trackSources_[t], frame), sheets);
+        numberBits |= kNumberTargets[view.target].bit;
       } else {
-        applyTrack(static_cast<int>(i), record, view, sheets, currentFrame_, previousFrame_);
+        applyTrack(static_cast<int>(i), record, view, trackSources_[t], sheets, frame, previousFrame);
       }
     }
+    record.dirty |= numberBits;
   }
   firstEvaluation_ = false;
 }
@@ -307,6 +375,7 @@ void AnimationSpritePlayer::evaluate(SpriteParams& params) {
 void AnimationSpritePlayer::buildViews(const QFGLib::AnimationData& animation) {
   partViews_.clear();
   trackViews_.clear();
+  trackSources_.clear();
   const auto* parts = animation.parts();
   if (parts == nullptr) return;
   for (const auto* part : *parts) {
@@ -320,9 +389,11 @@ void AnimationSpritePlayer::buildViews(const QFGLib::AnimationData& animation) {
                   0,
                   part->attributes() != nullptr};
     if (view.hasTracks) {
-      for (const auto* track : *part->attributes()) {
-        const auto t = viewOf(*track);
-        if (t.action != TrackAction::Ignore) trackViews_.push_back(t);
+      for (const auto* attribute : *part->attributes()) {
+        const auto track = trackOf(*attribute);
+        if (track.view.action == TrackAction::Ignore) continue;
+        trackViews_.push_back(track.view);
+        trackSources_.push_back(track.source);
       }
     }
     view.trackCount = static_cast<uint32_t>(trackViews_.size()) - view.firstTrack;
@@ -348,95 +419,69 @@ void AnimationSpritePlayer::updateNode(int nodeId, SpriteParam& record, const QF
 
 void AnimationSpritePlayer::updateAttribute(int nodeId, SpriteParam& record, const QFGLib::Attribute& track,
                                             const QFGLib::TextureData* textures, float frame, float previousFrame) {
-  auto view = viewOf(track);
-  applyTrack(nodeId, record, view, textures, frame, previousFrame);
+  auto t = trackOf(track);
+  applyTrack(nodeId, record, t.view, t.source, textures, frame, previousFrame);
 }
 
-void AnimationSpritePlayer::setNumberTarget(TrackView& view) {
-  struct Target {
-    AttributeKind kind;
-    float SpriteParam::*field;
-    uint32_t bit;
-  };
-  static constexpr Target kTargets[] = {
-      {AttributeKind::Cell, nullptr, DirtyCell},
-      {AttributeKind::X, &SpriteParam::x, DirtyX},
-      {AttributeKind::Y, &SpriteParam::y, DirtyY},
-      {AttributeKind::Rotation, &SpriteParam::rotation, DirtyRotation},
-      {AttributeKind::ScaleX, &SpriteParam::scaleX, DirtyScaleX},
-      {AttributeKind::ScaleY, &SpriteParam::scaleY, DirtyScaleY},
-      {AttributeKind::Opacity, &SpriteParam::opacity, DirtyOpacity},
-      {AttributeKind::Z, nullptr, DirtyZ},
-      {AttributeKind::AnchorAdjustX, &SpriteParam::anchorAdjustX, DirtyAnchorAdjustX},
-      {AttributeKind::AnchorAdjustY, &SpriteParam::anchorAdjustY, DirtyAnchorAdjustY},
-      {AttributeKind::OffsetX, &SpriteParam::offsetX, DirtyOffsetX},
-      {AttributeKind::OffsetY, &SpriteParam::offsetY, DirtyOffsetY},
-  };
-  for (const auto& target : kTargets) {
-    if (static_cast<uint16_t>(target.kind) != view.kind) continue;
-    view.field = target.field;
-    view.bit = target.bit;
-    view.sign = target.kind == AttributeKind::Rotation ? -1.0f : 1.0f;  // rotation tracks are stored negated
-  }
-}
-
-AnimationSpritePlayer::TrackView AnimationSpritePlayer::viewOf(const QFGLib::Attribute& track) {
-  TrackView view;
-  view.track = &track;
-  view.keys = track.keys();
-  view.keyCount = view.keys != nullptr ? view.keys->size() : 0;
-  view.interpolations = track.interpolations();
-  view.kind = track.kind();
-  view.initial = track.initial();
-  view.type = track.value_type();
-  view.ascending = true;
-  for (uint32_t i = 1; i < view.keyCount; ++i)
-    view.ascending = view.ascending && view.keys->Get(i - 1) < view.keys->Get(i);
+AnimationSpritePlayer::Track AnimationSpritePlayer::trackOf(const QFGLib::Attribute& attribute) {
+  Track track;
+  auto& view = track.view;
+  auto& source = track.source;
+  source.keys = attribute.keys();
+  source.keyCount = source.keys != nullptr ? source.keys->size() : 0;
+  source.interpolations = attribute.interpolations();
+  source.kind = attribute.kind();
+  source.initial = attribute.initial();
+  view.type = attribute.value_type();
+  source.ascending = true;
+  for (uint32_t i = 1; i < source.keyCount; ++i)
+    source.ascending = source.ascending && source.keys->Get(i - 1) < source.keys->Get(i);
 
   // Tracks with values need one value per key and an interpolation entry for every segment.
-  const auto valuesFor = [&view](const auto* table) {
+  const auto valuesFor = [&source](const auto* table) {
     const auto* values = table != nullptr ? table->values() : nullptr;
-    const uint32_t interpolations = view.interpolations != nullptr ? view.interpolations->size() : 0;
-    const bool complete = values != nullptr && view.keyCount > 0 && values->size() >= view.keyCount &&
-                          interpolations + 1 >= view.keyCount;
-    view.values = complete ? values : nullptr;
+    const uint32_t interpolations = source.interpolations != nullptr ? source.interpolations->size() : 0;
+    const bool complete = values != nullptr && source.keyCount > 0 && values->size() >= source.keyCount &&
+                          interpolations + 1 >= source.keyCount;
+    source.values = complete ? values : nullptr;
     return complete;
   };
-  if (isNumericKind(view.kind)) setNumberTarget(view);
+  const bool numeric = isNumericKind(source.kind);
+  if (numeric) view.target = numberTargetOf(source.kind);
   switch (view.type) {
     case AttributeValue::TriggerValues:
       view.action = TrackAction::Trigger;
       break;
     case AttributeValue::EventValues: {
-      const auto* table = track.value_as_EventValues();
-      view.values = table != nullptr ? table->values() : nullptr;
+      const auto* table = attribute.value_as_EventValues();
+      source.values = table != nullptr ? table->values() : nullptr;
       view.action = TrackAction::Event;
       break;
     }
     case AttributeValue::FloatValues:
-      if (isNumericKind(view.kind) && valuesFor(track.value_as_FloatValues())) view.action = TrackAction::Number;
+      if (numeric && valuesFor(attribute.value_as_FloatValues())) view.action = TrackAction::Number;
       break;
     case AttributeValue::UByteValues:
-      if (isNumericKind(view.kind) && valuesFor(track.value_as_UByteValues())) view.action = TrackAction::Number;
+      if (numeric && valuesFor(attribute.value_as_UByteValues())) view.action = TrackAction::Number;
       break;
     case AttributeValue::ShortValues:
-      if (isNumericKind(view.kind) && valuesFor(track.value_as_ShortValues())) view.action = TrackAction::Number;
+      if (numeric && valuesFor(attribute.value_as_ShortValues())) view.action = TrackAction::Number;
       break;
     default:
       // Toggles read no values; colour and vertex tracks need their own value type.
-      switch (static_cast<AttributeKind>(view.kind)) {
+      switch (static_cast<AttributeKind>(source.kind)) {
         case AttributeKind::FlipX:
         case AttributeKind::FlipY:
         case AttributeKind::Hidden:
           view.action = TrackAction::Toggle;
           break;
         case AttributeKind::Color:
-          if (view.type == AttributeValue::ColorValues && valuesFor(track.value_as_ColorValues())) {
+          if (view.type == AttributeValue::ColorValues && valuesFor(attribute.value_as_ColorValues())) {
             view.action = TrackAction::Color;
           }
           break;
         case AttributeKind::Vertex:
-          if (view.type == AttributeValue::VertexValues && valuesFor(track.value_as_VertexValues())) {
+          if (view.type == AttributeValue::VertexValues && valuesFor(attribute.value_as_VertexValues())) {
             view.action = TrackAction::Vertex;
           }
           break;
@@ -445,31 +490,31 @@ AnimationSpritePlayer::TrackView AnimationSpritePlayer::viewOf(const QFGLib::Att
       }
       break;
   }
-  return view;
+  return track;
 }
 
-bool AnimationSpritePlayer::locateKeys(TrackView& view, float frame) {
+bool AnimationSpritePlayer::locateKeys(TrackView& view, TrackSource& source, float frame) {
   if (view.rangeStart <= frame && frame < view.rangeEnd) return false;
   // The last key <= frame and the first key > frame, by a linear scan.
   KeyFrameIndexes found;
-  for (uint32_t i = 0; i < view.keyCount; ++i) {
-    if (static_cast<float>(view.keys->Get(i)) <= frame) {
+  for (uint32_t i = 0; i < source.keyCount; ++i) {
+    if (static_cast<float>(source.keys->Get(i)) <= frame) {
       found.earlier = static_cast<int>(i);
     } else {
       found.later = static_cast<int>(i);
       break;
     }
   }
-  view.found = found;
-  if (view.ascending) {
+  source.found = found;
+  if (source.ascending) {
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    view.rangeStart = found.earlier >= 0 ? static_cast<float>(view.keys->Get(found.earlier)) : -kInfinity;
-    view.rangeEnd = found.later >= 0 ? static_cast<float>(view.keys->Get(found.later)) : kInfinity;
+    view.rangeStart = found.earlier >= 0 ? static_cast<float>(source.keys->Get(found.earlier)) : -kInfinity;
+    view.rangeEnd = found.later >= 0 ? static_cast<float>(source.keys->Get(found.later)) : kInfinity;
   }
   return true;
 }
 
-void AnimationSpritePlayer::applyTrack(int nodeId, SpriteParam& record, TrackView& view,
+void AnimationSpritePlayer::applyTrack(int nodeId, SpriteParam& record, TrackView& view, TrackSource& source,
                                        const QFGLib::TextureData* textures, float frame, float previousFrame) {
   switch (view.action) {
     case TrackAction::Ignore:
@@ -479,7 +524,7 @@ void AnimationSpritePlayer::applyTrack(int nodeId, SpriteParam& record, TrackVie
       // Keys in (previous, current], or [0, current] right after a selection; a loop that wrapped
       // (current < previous) fires nothing.
       const bool isEvent = view.action == TrackAction::Event;
-      const auto* events = static_cast<const flatbuffers::Vector<flatbuffers::Offset<QFGLib::Event>>*>(view.values);
+      const auto* events = static_cast<const flatbuffers::Vector<flatbuffers::Offset<QFGLib::Event>>*>(source.values);
       if (isEvent) {
         record.eventEffectHash = qfglib::kNameHashNone;
         record.eventSoundHash = qfglib::kNameHashNone;
@@ -487,8 +532,8 @@ void AnimationSpritePlayer::applyTrack(int nodeId, SpriteParam& record, TrackVie
       const int first = firstEvaluation_ ? 0 : floorFrame(previousFrame) + 1;
       const int last = floorFrame(frame);
       if (last < first) return;
-      for (uint32_t i = 0; i < view.keyCount; ++i) {
-        const int key = view.keys->Get(i);
+      for (uint32_t i = 0; i < source.keyCount; ++i) {
+        const int key = source.keys->Get(i);
         if (key < first || key > last) continue;
         if (!isEvent) {
           if (triggerCallback_) triggerCallback_(nodeId);
@@ -503,11 +548,11 @@ void AnimationSpritePlayer::applyTrack(int nodeId, SpriteParam& record, TrackVie
     case TrackAction::Toggle: {
       // The first key holds the initial value, every later key inverts it, and a track without
       // keys holds the inverse.
-      locateKeys(view, frame);
-      const auto& keys = view.found;
+      locateKeys(view, source, frame);
+      const auto& keys = source.found;
       const int index = keys.earlier >= 0 ? keys.earlier : (keys.later >= 0 ? 0 : -1);
-      const bool on = ((index ^ static_cast<int>(view.initial)) & 1) != 0;
-      const auto kind = static_cast<AttributeKind>(view.kind);
+      const bool on = ((index ^ static_cast<int>(source.initial)) & 1) != 0;
+      const auto kind = static_cast<AttributeKind>(source.kind);
       const uint32_t flag = kind == AttributeKind::FlipX   ? FlagFlipX
                             : kind == AttributeKind::FlipY ? FlagFlipY
                                                            : FlagHidden;
@@ -517,80 +562,104 @@ void AnimationSpritePlayer::applyTrack(int nodeId, SpriteParam& record, TrackVie
                                                      : DirtyVisible;
       return;
     }
-    default:
-      break;
-  }
-
-  if (view.action == TrackAction::Color || view.action == TrackAction::Vertex) {
-    refreshSegment(view, frame);
-    const auto weights = currentWeights(view, frame);
-    int earlier = view.found.earlier;
-    int later = view.found.later;
-    substituteMissingKey(earlier, later);
-    const float ratio = weights.a + weights.w0;
-    if (view.action == TrackAction::Color) {
-      const auto* values = static_cast<const flatbuffers::Vector<const QFGLib::ColorValue*>*>(view.values);
-      record.color = blendColor(*values->Get(earlier), *values->Get(later), ratio);
-      record.dirty |= DirtyColor;
-    } else {
-      const auto* values = static_cast<const flatbuffers::Vector<const QFGLib::VertexValue*>*>(view.values);
-      record.vertex = blendVertex(*values->Get(earlier), *values->Get(later), ratio);
-      record.dirty |= DirtyVertex;
+    case TrackAction::Color:
+    case TrackAction::Vertex: {
+      refreshSegment(view, source, frame);
+      const auto weights = weightsAt(view, source, frame);
+      int earlier = source.found.earlier;
+      int later = source.found.later;
+      substituteMissingKey(earlier, later);
+      const float ratio = weights.a + weights.w0;
+      if (view.action == TrackAction::Color) {
+        const auto* values = static_cast<const flatbuffers::Vector<const QFGLib::ColorValue*>*>(source.values);
+        record.color = blendColor(*values->Get(earlier), *values->Get(later), ratio);
+        record.dirty |= DirtyColor;
+      } else {
+        const auto* values = static_cast<const flatbuffers::Vector<const QFGLib::VertexValue*>*>(source.values);
+        record.vertex = blendVertex(*values->Get(earlier), *values->Get(later), ratio);
+        record.dirty |= DirtyVertex;
+      }
+      return;
     }
-    return;
+    case TrackAction::Number:
+      storeNumber(record, view, numberValue(view, source, frame), textures);
+      record.dirty |= kNumberTargets[view.target].bit;
+      return;
   }
-
-  storeNumber(record, view, numberValue(view, frame), textures);
 }
 
 void AnimationSpritePlayer::storeNumber(SpriteParam& record, const TrackView& view, float value,
                                         const QFGLib::TextureData* textures) const {
-  if (view.field != nullptr) {
-    record.*view.field = view.sign * value;
-  } else if (view.kind == static_cast<uint16_t>(AttributeKind::Cell)) {
+  const auto& target = kNumberTargets[view.target];
+  if (target.field != nullptr) {
+    record.*target.field = target.sign * value;
+  } else if (target.kind == AttributeKind::Cell) {
     resolveCell(record, truncateTo(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()),
                 textures);
   } else {
     record.z = truncateTo(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
   }
-  record.dirty |= view.bit;
 }
 
-void AnimationSpritePlayer::refreshSegment(TrackView& view, float frame) {
-  if (!locateKeys(view, frame)) return;
-  int earlier = view.found.earlier;
-  int later = view.found.later;
-  const bool segment = earlier >= 0 && later >= 0;
-  view.segment = segment;
-  if (segment) view.interpolation = *view.interpolations->Get(earlier);
+void AnimationSpritePlayer::refreshSegment(TrackView& view, TrackSource& source, float frame) {
+  if (!locateKeys(view, source, frame)) return;
+  int earlier = source.found.earlier;
+  int later = source.found.later;
+  view.mode = SegmentMode::First;
+  if (earlier >= 0 && later >= 0) {
+    const auto& param = *source.interpolations->Get(earlier);
+    source.p1 = param.p1();
+    source.p2 = param.p2();
+    source.p3 = param.p3();
+    source.p4 = param.p4();
+    switch (static_cast<InterpolationKind>(param.interpolation())) {
+      case InterpolationKind::Step:
+        break;
+      case InterpolationKind::Linear:
+        view.mode = SegmentMode::Linear;
+        break;
+      case InterpolationKind::Hermite:
+        view.mode = SegmentMode::Hermite;
+        break;
+      case InterpolationKind::Bezier:
+        view.mode = SegmentMode::Bezier;
+        break;
+      default:
+        view.mode = SegmentMode::Zero;
+        break;
+    }
+  }
   substituteMissingKey(earlier, later);
-  const auto keys = segmentKeys(view.keys->Get(earlier), view.keys->Get(later));
+  const auto keys = segmentKeys(source.keys->Get(earlier), source.keys->Get(later));
   view.k0 = keys.k0;
-  view.k1 = keys.k1;
+  source.k1 = keys.k1;
   view.span = keys.span;
   switch (view.type) {
     case AttributeValue::FloatValues:
-      view.v0 = static_cast<const flatbuffers::Vector<float>*>(view.values)->Get(earlier);
-      view.v1 = static_cast<const flatbuffers::Vector<float>*>(view.values)->Get(later);
+      view.v0 = static_cast<const flatbuffers::Vector<float>*>(source.values)->Get(earlier);
+      view.v1 = static_cast<const flatbuffers::Vector<float>*>(source.values)->Get(later);
       break;
     case AttributeValue::UByteValues:
-      view.v0 = static_cast<const flatbuffers::Vector<uint8_t>*>(view.values)->Get(earlier);
-      view.v1 = static_cast<const flatbuffers::Vector<uint8_t>*>(view.values)->Get(later);
+      view.v0 = static_cast<const flatbuffers::Vector<uint8_t>*>(source.values)->Get(earlier);
+      view.v1 = static_cast<const flatbuffers::Vector<uint8_t>*>(source.values)->Get(later);
       break;
     case AttributeValue::ShortValues:
-      view.v0 = static_cast<const flatbuffers::Vector<int16_t>*>(view.values)->Get(earlier);
-      view.v1 = static_cast<const flatbuffers::Vector<int16_t>*>(view.values)->Get(later);
+      view.v0 = static_cast<const flatbuffers::Vector<int16_t>*>(source.values)->Get(earlier);
+      view.v1 = static_cast<const flatbuffers::Vector<int16_t>*>(source.values)->Get(later);
       break;
     default:
       break;
+  }
+  if (view.action == TrackAction::Number && view.mode <= SegmentMode::Zero) {
+    view.held = weighedValue(view, weightsAt(view, source, 0));
   }
 }
 
 AnimationSpritePlayer::KeyFrameIndexes AnimationSpritePlayer::getKeyFrameIndexes(const QFGLib::Attribute& track,
                                                                                  float frame) {
-  auto view = viewOf(track);
-  locateKeys(view, frame);
-  return view.found;
+  auto t = trackOf(track);
+  locateKeys(t.view, t.source, frame);
+  return t.source.found;
 }
 
 AnimationSpritePlayer::InterpolatedParams AnimationSpritePlayer::calcFrameValue(const QFGLib::Attribute& track,
@@ -611,7 +680,8 @@ AnimationSpritePlayer::InterpolatedParams AnimationSpritePlayer::GetHermiteValue
     const QFGLib::Attribute& track, int earlier, int later, const QFGLib::InterpolationParam& param, float frame) {
   const auto* keys = track.keys();
   if (!inRange(keys, earlier) || !inRange(keys, later)) return {};
-  return hermiteWeights(segmentPosition(segmentKeys(keys->Get(earlier), keys->Get(later)), frame), param);
+  return hermiteWeights(segmentPosition(segmentKeys(keys->Get(earlier), keys->Get(later)), frame), param.p2(),
+                        param.p4());
 }
 
 AnimationSpritePlayer::InterpolatedParams AnimationSpritePlayer::GetBezierValue(const QFGLib::Attribute& track,
@@ -620,7 +690,8 @@ AnimationSpritePlayer::InterpolatedParams AnimationSpritePlayer::GetBezierValue(
                                                                                 float frame) {
   const auto* keys = track.keys();
   if (!inRange(keys, earlier) || !inRange(keys, later)) return {};
-  return bezierWeights(static_cast<float>(keys->Get(earlier)), static_cast<float>(keys->Get(later)), param, frame);
+  return bezierWeights(static_cast<float>(keys->Get(earlier)), static_cast<float>(keys->Get(later)), param.p1(),
+                       param.p2(), param.p3(), param.p4(), frame);
 }
 
 float AnimationSpritePlayer::getInterpolatedValue_Float(const QFGLib::Attribute& track, int earlier, int later,

@@ -134,34 +134,45 @@ class AnimationSpritePlayer {
   // What a track does, decided once from its kind and value type; malformed tracks are ignored.
   enum class TrackAction : uint8_t { Ignore, Number, Toggle, Color, Vertex, Trigger, Event };
 
-  // A track's vectors, found once per selection so that a frame reads only keys and values.
-  // The first cache line holds what a number track reads each frame while its segment holds.
-  struct alignas(64) TrackView {
-    // The frames [rangeStart, rangeEnd) for which `found` holds (empty when the keys are not
-    // ascending), the found keys' frames and values (a missing key's are the other key's) and the
-    // earlier key's interpolation when both keys exist.
+  // How the segment a track holds weighs its keys: First and Zero do not depend on the frame (no
+  // segment or a step: the earlier key's value; an unknown kind: 0).
+  enum class SegmentMode : uint8_t { First, Zero, Linear, Hermite, Bezier };
+
+  // What a track reads each frame while its segment holds, found once per selection. 32 bytes, so
+  // that the tracks of a frame share cache lines; the rest of the track is in a TrackSource.
+  struct TrackView {
+    // The frames [rangeStart, rangeEnd) for which the segment holds (empty when the keys are not
+    // ascending), the values of its keys (a missing key's are the other key's), its first key frame
+    // and span, and its value when the mode does not depend on the frame.
     float rangeStart = 0, rangeEnd = -1;
     float v0 = 0, v1 = 0;
-    float k0 = 0, k1 = 0, span = 0;  // the segment's key frames and their difference
-    QFGLib::InterpolationParam interpolation;
-    bool segment = false;
-    // Where a number track stores its value: a float of the record (or, when null, the cell or z)
-    // and the dirty bit it sets.
+    float k0 = 0, span = 0;
+    float held = 0;
     TrackAction action = TrackAction::Ignore;
+    SegmentMode mode = SegmentMode::First;
     QFGLib::AttributeValue type = QFGLib::AttributeValue::NONE;
-    float SpriteParam::*field = nullptr;
-    float sign = 1;  // -1 for rotation, whose tracks are stored negated
-    uint32_t bit = 0;
-    uint16_t kind = 0;
+    uint8_t target = 0;  // of a number track: where it stores its value (kNumberTargets)
+  };
 
+  static_assert(sizeof(TrackView) == 32);
+
+  // The rest of a track: its vectors, the keys found last and the segment's interpolation.
+  struct TrackSource {
+    float p1 = 0, p2 = 0, p3 = 0, p4 = 0;  // the earlier key's interpolation parameters
+    float k1 = 0;                          // the segment's later key frame
+    uint16_t kind = 0;
     uint16_t initial = 0;
     KeyFrameIndexes found;
-    const QFGLib::Attribute* track = nullptr;
     const flatbuffers::Vector<uint16_t>* keys = nullptr;
     const flatbuffers::Vector<const QFGLib::InterpolationParam*>* interpolations = nullptr;
     const void* values = nullptr;  // the value table's vector, of the value type's element
     uint32_t keyCount = 0;
     bool ascending = false;  // keys ascending: the keys found last hold for a range of frames
+  };
+
+  struct Track {
+    TrackView view;
+    TrackSource source;
   };
 
   // A part's per-frame base values and its tracks in tracks_.
@@ -172,15 +183,16 @@ class AnimationSpritePlayer {
     bool hasTracks = false;
   };
 
-  static TrackView viewOf(const QFGLib::Attribute& track);
-  // Finds the keys around `frame` into view.found; true when they changed since the last call.
-  static bool locateKeys(TrackView& view, float frame);
-  static void setNumberTarget(TrackView& view);
-  static void refreshSegment(TrackView& view, float frame);
-  static float numberValue(TrackView& view, float frame);
+  static Track trackOf(const QFGLib::Attribute& track);
+  // Finds the keys around `frame` into source.found; true when they changed since the last call.
+  static bool locateKeys(TrackView& view, TrackSource& source, float frame);
+  static void refreshSegment(TrackView& view, TrackSource& source, float frame);
+  static InterpolatedParams weightsAt(const TrackView& view, const TrackSource& source, float frame);
+  static float numberValue(TrackView& view, TrackSource& source, float frame);
+  // Stores a number track's value (the caller sets its bit).
   void storeNumber(SpriteParam& record, const TrackView& view, float value, const QFGLib::TextureData* textures) const;
-  void applyTrack(int nodeId, SpriteParam& record, TrackView& view, const QFGLib::TextureData* textures, float frame,
-                  float previousFrame);
+  void applyTrack(int nodeId, SpriteParam& record, TrackView& view, TrackSource& source,
+                  const QFGLib::TextureData* textures, float frame, float previousFrame);
   void buildViews(const QFGLib::AnimationData& animation);
   const QFGLib::AnimationData* selectedAnimation() const;
   const QFGLib::TextureData* textures() const;
@@ -202,7 +214,8 @@ class AnimationSpritePlayer {
   std::map<int, int> cellRemap_;
   bool skipNextUpdate_ = true;
   std::vector<PartView> partViews_;
-  std::vector<TrackView> trackViews_;
+  std::vector<TrackView> trackViews_;      // the tracks of the selected animation, parts in order
+  std::vector<TrackSource> trackSources_;  // the same tracks' sources
   // Set by a selection: the next evaluation fires the keys of [0, current] instead of
   // (previous, current], so each event and trigger key fires once.
   bool firstEvaluation_ = true;

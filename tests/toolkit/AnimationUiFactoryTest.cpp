@@ -57,11 +57,11 @@ class AnimationUiFactoryTest : public toolkittest::SceneTest {
                   nodeOf(AnimationNodeKind::Group, "panel", 0),
                   instanceOf("radio_3", 5),
                   instanceOf("plain", 0)};
-    file.animations = {
-        {"main",
-         1,
-         2,
-         {at(0, 0), at(100, 100), at(200, 100), at(300, 100), at(400, 100), at(0, 0), at(500, 100), at(600, 100)}}};
+    file.animations = {{"main",
+                        1,
+                        2,
+                        {at(0, 0), at(100, 100), at(200, 100), at(300, 100), at(400, 100), at(0, 0), at(500, 100),
+                         at(600, 100), at(700, 100)}}};
     file.strings = {"Btn", "off"};
     putFile("Screen.bin", animtest::build(file));
     AnimationSpriteNode* node = AnimationSpriteNode::create(fileDir() + "Screen.bin", "main");
@@ -94,6 +94,7 @@ TEST_F(AnimationUiFactoryTest, RegisterUi2WalksEveryNestedNodeAndGroupsRadiosPer
     EXPECT_NE(table.find(key), nullptr) << key;
   }
   EXPECT_EQ(table.find("p_plain"), nullptr);
+  EXPECT_EQ(table.find("p_button_sprite"), nullptr) << "a plain sprite is never a widget";
   EXPECT_EQ(table.idToUi.size(), 5u);
   EXPECT_EQ(table.nameToId.at("p_button_ok"), 0u);
   auto radio1 = std::dynamic_pointer_cast<AnimUiRadioButton>(table.find("p_radio_1"));

@@ -56,7 +56,8 @@ class AnimationUiFactoryTest : public toolkittest::SceneTest {
                   instanceOf("radio_2", 0),
                   nodeOf(AnimationNodeKind::Group, "panel", 0),
                   instanceOf("radio_3", 5),
-                  instanceOf("plain", 0)};
+                  instanceOf("plain", 0),
+                  nodeOf(AnimationNodeKind::Sprite, "button_sprite", 0, 0x10)};
     file.animations = {{"main",
                         1,
                         2,

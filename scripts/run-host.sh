@@ -10,7 +10,7 @@ launcher=()
 if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DGLIMMER_BUILD_TESTS=OFF -DGLIMMER_BUILD_BENCH=OFF "${launcher[@]}"
+  -DGLIMMER_WERROR="${GLIMMER_WERROR:-OFF}" -DGLIMMER_BUILD_TESTS=OFF -DGLIMMER_BUILD_BENCH=OFF "${launcher[@]}"
 cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target glimmer-host glimmer_pack
 # Without arguments: the start-up script on a fresh writable folder.
 if [ $# -eq 0 ]; then

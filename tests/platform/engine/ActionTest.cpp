@@ -165,5 +165,21 @@ TEST_F(ActionTest, AnActionThatStopsAllActionsOfItsTargetMidSequenceIsSafe) {
   EXPECT_EQ(node_->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionTest, ANodeDeletedByItsOwnActionStopsItsOtherActions) {
+  auto& log = probeLog;
+  ProbeNode* node = ProbeNode::create("node", &log);
+  scene_->addChild(node);
+  frames(1);  // the pool lets go: the scene holds the only reference
+  node->runAction(Sequence::create(CallFunc::create([node] { node->removeFromParent(); }),
+                                   MoveBy::create(0.1f, Vec2(10, 0)), nullptr));
+  node->runAction(FadeOut::create(0.1f));
+  const size_t before = director()->getActionManager()->getNumberOfRunningActions();
+  log.clear();
+  frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"node:exitStart", "node:exit", "node:deleted"}));
+  EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), before - 2);
+  frames(6);
+}
+
 }  // namespace
 }  // namespace enginetest

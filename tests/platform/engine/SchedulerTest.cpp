@@ -129,6 +129,40 @@ TEST_F(SchedulerTest, ANodeCanUnscheduleAnotherThatWouldRunLaterInThePass) {
   EXPECT_EQ(log, (std::vector<std::string>{"a:update", "b:exitStart", "b:exit", "b:deleted"}));
 }
 
+TEST_F(SchedulerTest, AKeyedCallbackMayUnscheduleReplaceOrDeleteItsTarget) {
+  auto& log = probeLog;
+  Scene* scene = Scene::create();
+  runScene(scene);
+  ProbeNode* once = ProbeNode::create("once", &log);
+  ProbeNode* renewer = ProbeNode::create("renewer", &log);
+  ProbeNode* leaver = ProbeNode::create("leaver", &log);
+  for (ProbeNode* n : {once, renewer, leaver}) scene->addChild(n);
+  frames(1);  // the pool lets go: the scene holds the only references
+  once->schedule(
+      [&log, once](float) {
+        log.push_back("once");
+        once->unschedule("tick");
+      },
+      "tick");
+  // Unscheduling its own key and scheduling it again: the new callback starts next frame.
+  renewer->schedule(
+      [&log, renewer](float) {
+        log.push_back("renewer");
+        renewer->unschedule("tick");
+        renewer->schedule([&log](float) { log.push_back("renewed"); }, "tick");
+      },
+      "tick");
+  // Removing its node deletes the node, and with it this callback, while it runs.
+  leaver->schedule([leaver](float) { leaver->removeFromParent(); }, "tick");
+  log.clear();
+  frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"once", "renewer", "leaver:exitStart", "leaver:exit", "leaver:deleted"}));
+  log.clear();
+  frames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"renewed", "renewed"}));
+  EXPECT_EQ(director()->getScheduler()->getTimers().size(), 1u);
+}
+
 TEST_F(SchedulerTest, SchedulesPauseOffStageAndResumeOnEnter) {
   auto& log = probeLog;
   Scene* scene = Scene::create();

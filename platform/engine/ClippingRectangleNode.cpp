@@ -4,8 +4,6 @@
 #include "platform/engine/GLView.h"
 #include "platform/engine/Renderer.h"
 
-#include <algorithm>
-
 namespace engine {
 
 ClippingRectangleNode* ClippingRectangleNode::create() { return createAutoreleased<ClippingRectangleNode>(); }
@@ -29,18 +27,7 @@ void ClippingRectangleNode::visit(Renderer* renderer, const Mat4& parentTransfor
     return;
   }
   const Mat4 toScreen = parentTransform * getNodeToParentTransform();
-  const Vec2 corners[4] = {toScreen.transformPoint(region_.origin),
-                           toScreen.transformPoint(Vec2(region_.getMaxX(), region_.getMinY())),
-                           toScreen.transformPoint(Vec2(region_.getMinX(), region_.getMaxY())),
-                           toScreen.transformPoint(Vec2(region_.getMaxX(), region_.getMaxY()))};
-  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (const Vec2& c : corners) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  screenRegion_ = Rect(minX, minY, maxX - minX, maxY - minY);
+  screenRegion_ = toScreen.transformBounds(region_);
   renderer->recordClip(this, screenRegion_);
 
   before_.init(getGlobalZOrder());

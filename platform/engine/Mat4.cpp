@@ -76,36 +76,35 @@ bool Mat4::operator==(const Mat4& o) const { return std::memcmp(m, o.m, sizeof m
 
 bool Mat4::isIdentity() const { return std::memcmp(m, kIdentity, sizeof m) == 0; }
 
-float Mat4::determinant() const {
-  const float a0 = m[0] * m[5] - m[1] * m[4];
-  const float a1 = m[0] * m[6] - m[2] * m[4];
-  const float a2 = m[0] * m[7] - m[3] * m[4];
-  const float a3 = m[1] * m[6] - m[2] * m[5];
-  const float a4 = m[1] * m[7] - m[3] * m[5];
-  const float a5 = m[2] * m[7] - m[3] * m[6];
-  const float b0 = m[8] * m[13] - m[9] * m[12];
-  const float b1 = m[8] * m[14] - m[10] * m[12];
-  const float b2 = m[8] * m[15] - m[11] * m[12];
-  const float b3 = m[9] * m[14] - m[10] * m[13];
-  const float b4 = m[9] * m[15] - m[11] * m[13];
-  const float b5 = m[10] * m[15] - m[11] * m[14];
-  return a0 * b5 - a1 * b4 + a2 * b3 + a3 * b2 - a4 * b1 + a5 * b0;
-}
+namespace {
+// The 2x2 minors of the upper and lower halves, from which the determinant and the inverse are built.
+struct Minors {
+  float a0, a1, a2, a3, a4, a5, b0, b1, b2, b3, b4, b5;
+
+  explicit Minors(const float* m)
+      : a0(m[0] * m[5] - m[1] * m[4]),
+        a1(m[0] * m[6] - m[2] * m[4]),
+        a2(m[0] * m[7] - m[3] * m[4]),
+        a3(m[1] * m[6] - m[2] * m[5]),
+        a4(m[1] * m[7] - m[3] * m[5]),
+        a5(m[2] * m[7] - m[3] * m[6]),
+        b0(m[8] * m[13] - m[9] * m[12]),
+        b1(m[8] * m[14] - m[10] * m[12]),
+        b2(m[8] * m[15] - m[11] * m[12]),
+        b3(m[9] * m[14] - m[10] * m[13]),
+        b4(m[9] * m[15] - m[11] * m[13]),
+        b5(m[10] * m[15] - m[11] * m[14]) {}
+
+  float determinant() const { return a0 * b5 - a1 * b4 + a2 * b3 + a3 * b2 - a4 * b1 + a5 * b0; }
+};
+}  // namespace
+
+float Mat4::determinant() const { return Minors(m).determinant(); }
 
 Mat4 Mat4::getInversed(bool* ok) const {
-  const float a0 = m[0] * m[5] - m[1] * m[4];
-  const float a1 = m[0] * m[6] - m[2] * m[4];
-  const float a2 = m[0] * m[7] - m[3] * m[4];
-  const float a3 = m[1] * m[6] - m[2] * m[5];
-  const float a4 = m[1] * m[7] - m[3] * m[5];
-  const float a5 = m[2] * m[7] - m[3] * m[6];
-  const float b0 = m[8] * m[13] - m[9] * m[12];
-  const float b1 = m[8] * m[14] - m[10] * m[12];
-  const float b2 = m[8] * m[15] - m[11] * m[12];
-  const float b3 = m[9] * m[14] - m[10] * m[13];
-  const float b4 = m[9] * m[15] - m[11] * m[13];
-  const float b5 = m[10] * m[15] - m[11] * m[14];
-  const float det = a0 * b5 - a1 * b4 + a2 * b3 + a3 * b2 - a4 * b1 + a5 * b0;
+  const Minors minors(m);
+  const auto& [a0, a1, a2, a3, a4, a5, b0, b1, b2, b3, b4, b5] = minors;
+  const float det = minors.determinant();
   if (std::fabs(det) <= 1e-12f) {
     if (ok) *ok = false;
     return Mat4();
@@ -145,6 +144,20 @@ Vec2 Mat4::transformPoint(const Vec2& p) const {
 Vec3 Mat4::transformVector(const Vec3& v) const {
   return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
           m[2] * v.x + m[6] * v.y + m[10] * v.z};
+}
+
+Rect Mat4::transformBounds(const Rect& rect) const {
+  const Vec2 corners[4] = {transformPoint(rect.origin), transformPoint(Vec2(rect.getMaxX(), rect.getMinY())),
+                           transformPoint(Vec2(rect.getMinX(), rect.getMaxY())),
+                           transformPoint(Vec2(rect.getMaxX(), rect.getMaxY()))};
+  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+  for (const Vec2& c : corners) {
+    minX = std::fmin(minX, c.x);
+    maxX = std::fmax(maxX, c.x);
+    minY = std::fmin(minY, c.y);
+    maxY = std::fmax(maxY, c.y);
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
 }
 
 bool Mat4::decompose(Vec3* scale, Quaternion* rotation, Vec3* translation) const {

@@ -2,6 +2,7 @@
 // 3D vector, quaternion and 4x4 matrix (column-major, as the graphics library stores it: m[col * 4 + row]).
 // Points transform as column vectors: p' = M · p. A product A · B applies B first.
 
+#include "platform/engine/Rect.h"
 #include "platform/engine/Vec2.h"
 
 namespace engine {
@@ -58,6 +59,8 @@ class Mat4 {
   Vec2 transformPoint(const Vec2& p) const;
   // Direction with w = 0 (no translation).
   Vec3 transformVector(const Vec3& v) const;
+  // Axis-aligned bounds of the transformed rectangle (z = 0).
+  Rect transformBounds(const Rect& rect) const;
 
   // Splits into scale, rotation and translation (M = T · R · S). False when a column is zero.
   bool decompose(Vec3* scale, Quaternion* rotation, Vec3* translation) const;

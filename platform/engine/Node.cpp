@@ -236,20 +236,7 @@ void Node::setRotation(float degrees) {
   setPlacementDirty();
 }
 
-Rect Node::getBoundingBox() const {
-  const Mat4& t = getNodeToParentTransform();
-  const Vec2 corners[4] = {t.transformPoint(Vec2(0, 0)), t.transformPoint(Vec2(contentSize_.width, 0)),
-                           t.transformPoint(Vec2(0, contentSize_.height)),
-                           t.transformPoint(Vec2(contentSize_.width, contentSize_.height))};
-  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (const Vec2& c : corners) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  return {minX, minY, maxX - minX, maxY - minY};
-}
+Rect Node::getBoundingBox() const { return getNodeToParentTransform().transformBounds(Rect(Vec2::ZERO, contentSize_)); }
 
 // ---- appearance
 
@@ -579,11 +566,7 @@ void gatherBoxes(const Node* node, const Mat4& parentToWorld, bool* any, Rect* o
   const Mat4 toWorld = parentToWorld * node->getNodeToParentTransform();
   const Size& size = node->getContentSize();
   if (size.width > 0 || size.height > 0) {
-    const Vec2 corners[4] = {toWorld.transformPoint(Vec2(0, 0)), toWorld.transformPoint(Vec2(size.width, 0)),
-                             toWorld.transformPoint(Vec2(0, size.height)),
-                             toWorld.transformPoint(Vec2(size.width, size.height))};
-    Rect box(corners[0], Size());
-    for (const Vec2& c : corners) box = box.unionWithRect(Rect(c, Size()));
+    const Rect box = toWorld.transformBounds(Rect(Vec2::ZERO, size));
     *out = *any ? out->unionWithRect(box) : box;
     *any = true;
   }

@@ -1,5 +1,7 @@
 #include "platform/engine/Application.h"
 
+#include "platform/engine/Director.h"
+#include "platform/engine/Scheduler.h"
 #include "platform/os/Browser.h"
 
 #include <cstdio>
@@ -29,6 +31,8 @@ LogLines& logLines() {
 Application::Application() { currentApplication = this; }
 
 Application::~Application() {
+  // Timers set up with the delegate as target must not outlive it.
+  Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
   if (currentApplication == this) currentApplication = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The application base: the engine calls its delegate at launch, on entering the background and before
 // returning to the foreground. One instance at a time; the newest constructed is the instance.
+// Destroying a delegate unschedules the keyed callbacks that have it as target.
 
 #include <string>
 #include <vector>

@@ -326,5 +326,22 @@ TEST(ApplicationTest, OpenURLIsRecordedAndDeviceDensityIsSettable) {
   EXPECT_EQ(getAndroidLogLines(), (std::vector<std::string>{"D/main: native start-up"}));
 }
 
+TEST_F(DrawingTest, AReplacedDelegateTakesItsTimersAlong) {
+  int oldTicks = 0, newTicks = 0;
+  auto* first = new Delegate();
+  director()->getScheduler()->schedule([&](float) { ++oldTicks; }, first, 0.016f, false, "SoundManager");
+  frames(1);
+  // A second start-up replaces the delegate; the new one sets up its own timer.
+  auto* second = new Delegate();
+  delete first;
+  director()->getScheduler()->schedule([&](float) { ++newTicks; }, second, 0.016f, false, "SoundManager");
+  frames(2);
+  EXPECT_EQ(oldTicks, 1);
+  EXPECT_EQ(newTicks, 2);
+  EXPECT_EQ(director()->getScheduler()->getTimers().size(), 1u);
+  delete second;
+  EXPECT_TRUE(director()->getScheduler()->getTimers().empty());
+}
+
 }  // namespace
 }  // namespace enginetest

@@ -431,20 +431,24 @@ void AnimationSpriteNode::applyCell(engine::Node* node, const SpriteParam& recor
 
 void AnimationSpriteNode::applyZOrder(int z) {
   // A file's z value orders this node among its siblings; 0 gives back the order it had before
-  // the file changed it (the base z order of a nested instance, or the caller's).
+  // the file changed it (the base z order of a nested instance, or the caller's). An order set
+  // since by anyone else (the parent file adding a nested instance, a caller) is the one to keep.
+  const int current = getLocalZOrder();
+  if (zFromFile_ && current != zSetByFile_) zFromFile_ = false;
   int target;
   if (z != 0) {
     if (!zFromFile_) {
-      zBeforeFile_ = getLocalZOrder();
+      zBeforeFile_ = current;
       zFromFile_ = true;
     }
+    zSetByFile_ = z;
     target = z;
   } else {
     if (!zFromFile_) return;
     target = zBeforeFile_;
     zFromFile_ = false;
   }
-  if (target != getLocalZOrder()) setLocalZOrder(target);
+  if (target != current) setLocalZOrder(target);
 }
 
 void AnimationSpriteNode::startEvent(engine::Node* node, const SpriteParam& record) {

@@ -142,9 +142,11 @@ class AnimationSpriteNode : public engine::Node {
 
   bool touchInside_ = false;
   int baseZOrder_ = 0;
-  // The z order a file's z value replaced; restored when the file's z goes back to 0.
+  // The z order a file's z value replaced; restored when the file's z goes back to 0, unless the
+  // order was changed since the file set zSetByFile_.
   bool zFromFile_ = false;
   int zBeforeFile_ = 0;
+  int zSetByFile_ = 0;
   std::vector<engine::Texture2D*> textures_;  // retained; null where a sheet failed to load
   std::vector<engine::Node*> nodes_;          // retained; null where a nested file or emitter failed
   std::map<int, uint32_t> updateMasks_;

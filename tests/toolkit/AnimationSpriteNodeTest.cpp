@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -490,14 +491,55 @@ TEST_F(AnimationSpriteNodeTest, FileZValueOrdersTheNodeAndZeroGivesBackItsOwn) {
   raised.z = 5;
   const File file = fileOf({nodeOf(AnimationNodeKind::Group, "g")},
                            {{"flat", 1, 4, {partOf(at(0, 0))}}, {"raised", 1, 4, {partOf(raised)}}});
-  auto* node = make(file, "flat");
-  scene()->addChild(node, 7);
-  ASSERT_TRUE(node->setAnimation("flat"));
-  EXPECT_EQ(node->getLocalZOrder(), 7);
-  ASSERT_TRUE(node->setAnimation("raised"));
-  EXPECT_EQ(node->getLocalZOrder(), 5);
-  ASSERT_TRUE(node->setAnimation("flat"));
-  EXPECT_EQ(node->getLocalZOrder(), 7);
+  // Steps: an animation name selects it; a number is an order the caller sets.
+  const struct {
+    const char* what;
+    const char* start;
+    std::vector<std::string> steps;
+    std::vector<int> orders;  // after adding at 7, then after each step
+  } cases[] = {
+      {"raised and back", "flat", {"raised", "flat"}, {7, 5, 7}},
+      {"raised before the caller's order", "raised", {"flat", "raised", "flat"}, {7, 7, 5, 7}},
+      {"the caller's later order is kept", "flat", {"raised", "9", "flat", "raised", "flat"}, {7, 5, 9, 9, 5, 9}},
+  };
+  for (const auto& c : cases) {
+    auto* node = make(file, c.start);
+    scene()->addChild(node, 7);
+    std::vector<int> orders{node->getLocalZOrder()};
+    for (const auto& step : c.steps) {
+      if (std::isdigit(static_cast<unsigned char>(step[0]))) {
+        node->setLocalZOrder(std::stoi(step));
+      } else {
+        EXPECT_TRUE(node->setAnimation(step)) << c.what;
+      }
+      orders.push_back(node->getLocalZOrder());
+    }
+    EXPECT_EQ(orders, c.orders) << c.what;
+    node->removeFromParent();
+  }
+}
+
+TEST_F(AnimationSpriteNodeTest, NestedInstanceZValueZeroGivesBackItsBaseOrder) {
+  Base raised = at(0, 0);
+  raised.z = 5;
+  // The instance's own animation is raised already when the parent file adds it at 20.
+  File child = fileOf({nodeOf(AnimationNodeKind::Group, "deep")},
+                      {{"flat", 1, 4, {partOf(at(0, 0))}}, {"up", 1, 4, {partOf(raised)}}});
+  putFile("Child.bin", animtest::build(child));
+  animtest::Node instance = nodeOf(AnimationNodeKind::Instance, "inst");
+  instance.instance = QFGLib::InstanceRef(0, 1);
+  File parent = fileOf({nodeOf(AnimationNodeKind::Group, "n0"), nodeOf(AnimationNodeKind::Group, "n1"), instance},
+                       {{"main", 1, 4, {partOf(at(0, 0)), partOf(at(0, 0)), partOf(at(0, 0))}}});
+  parent.strings = {"Child", "up"};
+  auto* node = make(parent, "main");
+  auto* nested = dynamic_cast<AnimationSpriteNode*>(node->getNode(2));
+  ASSERT_NE(nested, nullptr);
+  EXPECT_EQ(nested->getBaseZOrder(), 20);
+  EXPECT_EQ(nested->getLocalZOrder(), 20);
+  ASSERT_TRUE(node->setAnimation("main"));  // restarts "up" on the instance
+  EXPECT_EQ(nested->getLocalZOrder(), 5);
+  ASSERT_TRUE(nested->setAnimation("flat"));
+  EXPECT_EQ(nested->getLocalZOrder(), 20);
 }
 
 TEST_F(AnimationSpriteNodeTest, SelectionForwardsToThePlayer) {

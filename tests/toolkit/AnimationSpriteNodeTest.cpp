@@ -1,6 +1,7 @@
 // The animation sprite node on the stand-in scene graph: construction, record application,
 // opting out of properties, hit testing, events and triggers, texture replacement and cell remaps.
 
+#include "data/LocalizeManager.h"
 #include "platform/audio/AudioKitControl.h"
 #include "services/NameHash.h"
 #include "services/SoundManager.h"
@@ -164,6 +165,36 @@ TEST_F(AnimationSpriteNodeTest, NestedInstancePlaysItsOwnAnimationWithoutNormal)
   EXPECT_EQ(node->getNodeByNameRecursive("inst"), nested);
   node->setPlaySpeed(2);
   EXPECT_EQ(nested->getPlaySpeed(), 2);
+}
+
+TEST_F(AnimationSpriteNodeTest, OnlySheetsTakeTheLanguageVariant) {
+  // Every file has a "_zhtw" variant; only the sheet's is used.
+  putPicture("sheet_zhtw.png", 100, 20);
+  File child = fileOf({nodeOf(AnimationNodeKind::Group, "deep")}, {{"pose", 1, 4, {partOf(at(33, 0))}}});
+  File childVariant = fileOf({nodeOf(AnimationNodeKind::Group, "deep")}, {{"pose", 1, 4, {partOf(at(66, 0))}}});
+  putFile("Child.bin", animtest::build(child));
+  putFile("Child_zhtw.bin", animtest::build(childVariant));
+  animtest::Node instance = nodeOf(AnimationNodeKind::Instance, "inst");
+  instance.instance = QFGLib::InstanceRef(0, 1);
+  File parent = fileOf({nodeOf(AnimationNodeKind::Sprite, "s"), instance},
+                       {{"main", 1, 4, {partOf(at(1, 0)), partOf(at(0, 0))}}});
+  parent.strings = {"Child", "pose"};
+  File parentVariant = parent;
+  parentVariant.animations[0].parts[0].base->x = 2;
+  putFile("a_zhtw.bin", animtest::build(parentVariant));
+
+  LocalizeManager::getInstance()->setLangType(LocalizeManager::LangType::Zhtw);
+  auto* node = make(parent, "main");
+  LocalizeManager::getInstance()->setLangType(LocalizeManager::LangType::Device);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->getNode(0)->getPositionX(), 1);
+  auto* nested = dynamic_cast<AnimationSpriteNode*>(node->getNode(1));
+  ASSERT_NE(nested, nullptr);
+  EXPECT_EQ(nested->getNode(0)->getPositionX(), 33);
+  const engine::Texture2D* texture = sprite(node, 0)->getTexture();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(engine::Director::getInstance()->getTextureCache()->getTextureFilePath(texture),
+            fileDir() + "sheet_zhtw.png");
 }
 
 TEST_F(AnimationSpriteNodeTest, PositionOffsetTrackMovesFromTheBaseEveryFrame) {

@@ -118,6 +118,8 @@ void Director::purge() {
     nextScene_ = nullptr;
   }
   eventDispatcher_->setEnabled(true);
+  // No frame is drawn any more: work waiting for the end of one is dropped.
+  afterDraw_.clear();
   AutoreleasePool::getInstance()->clear();
 }
 

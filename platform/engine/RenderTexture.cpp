@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace engine {
 
@@ -99,9 +100,11 @@ bool RenderTexture::saveToFile(const std::string& fileName, Image::Format format
   if (fileName.empty() || climbsOut(fileName) || format != Image::Format::PNG) return false;
   const std::string fullPath =
       fileName.front() == '/' ? fileName : FileUtils::getInstance()->getWritablePath() + fileName;
+  // Kept alive until the work has run, or has been dropped because the frames stopped for good.
   retain();
-  Director::getInstance()->runAfterDraw([this, fullPath, isRGBA, callback = std::move(callback)] {
-    const std::vector<uint8_t> png = encodeBlankPng(width_, height_, isRGBA);
+  std::shared_ptr<RenderTexture> keep(this, [](RenderTexture* target) { target->release(); });
+  Director::getInstance()->runAfterDraw([keep, fullPath, isRGBA, callback = std::move(callback)] {
+    const std::vector<uint8_t> png = encodeBlankPng(keep->width_, keep->height_, isRGBA);
     bool written = false;
     if (!png.empty()) {
       std::ofstream file(fullPath, std::ios::binary | std::ios::trunc);
@@ -109,12 +112,11 @@ bool RenderTexture::saveToFile(const std::string& fileName, Image::Format format
       written = file.good();
     }
     if (written) {
-      saved_.push_back(fullPath);
-      if (callback) callback(this, fullPath);
+      keep->saved_.push_back(fullPath);
+      if (callback) callback(keep.get(), fullPath);
     } else {
       std::fprintf(stderr, "RenderTexture: could not write %s\n", fullPath.c_str());
     }
-    release();
   });
   return true;
 }

@@ -3,7 +3,7 @@
 // and the nodes drawn) instead of joining the frame. saveToFile writes the target as a PNG of its size
 // (transparent pixels: nothing is rasterised) after the current frame has been drawn, then calls back on
 // the main thread with the file's full path; no callback when writing fails. The target keeps itself
-// alive until then.
+// alive until then, or until the director ends before drawing another frame (nothing is written).
 
 #include "platform/engine/Image.h"
 #include "platform/engine/Node.h"

@@ -295,6 +295,21 @@ TEST_F(DrawingTest, ASaveThatCannotBeWrittenCallsNothing) {
   EXPECT_FALSE(called);
 }
 
+TEST_F(DrawingTest, ASaveLeftWhenTheFramesEndLetsGoOfItsTarget) {
+  RenderTexture* target = RenderTexture::create(4, 4);
+  target->retain();
+  frames(1);  // the pool lets go
+  bool called = false;
+  ASSERT_TRUE(target->saveToFile("hollow.png", Image::Format::PNG, true,
+                                 [&](RenderTexture*, const std::string&) { called = true; }));
+  EXPECT_EQ(target->getReferenceCount(), 2u);
+  director()->end();
+  frames(1);  // the loop ends before another frame is drawn
+  EXPECT_FALSE(called);
+  EXPECT_EQ(target->getReferenceCount(), 1u);
+  target->release();
+}
+
 class Delegate : public Application {
  public:
   bool applicationDidFinishLaunching() override { return true; }

@@ -245,6 +245,35 @@ TEST_F(DispatchTest, ListenersAndNodesChangedDuringDispatchAreSafe) {
   EXPECT_EQ(log_, (std::vector<std::string>{"late:began0"}));
 }
 
+TEST_F(DispatchTest, ACustomEventDispatchedFromATouchHandlerRunsInsideIt) {
+  Node* front = child(scene_, 1);
+  Node* back = child(scene_, 0);
+  // The custom listener removes itself and adds another while both dispatches run.
+  EventListenerCustom* once = nullptr;
+  once = EventListenerCustom::create("ui_touched", [&](EventCustom* e) {
+    log_.push_back("ui_touched:" + std::to_string(static_cast<Value*>(e->getUserData())->asInt()));
+    dispatcher()->removeEventListener(once);
+    dispatcher()->addEventListenerWithSceneGraphPriority(
+        EventListenerCustom::create("ui_touched", [&](EventCustom*) { log_.push_back("ui_touched:later"); }), back);
+  });
+  dispatcher()->addEventListenerWithSceneGraphPriority(once, back);
+  auto* l = EventListenerTouchOneByOne::create();
+  l->onTouchBegan = [&](Touch*, Event*) {
+    Value tapped(1);
+    dispatcher()->dispatchCustomEvent("ui_touched", &tapped);
+    log_.push_back("front:began");
+    return false;
+  };
+  dispatcher()->addEventListenerWithSceneGraphPriority(l, front);
+  listen(back, "back", false, false);
+  view()->touchBegan(0, Vec2(1, 1));
+  view()->touchEnded(0, Vec2(1, 1));
+  view()->touchBegan(0, Vec2(1, 1));
+  view()->touchEnded(0, Vec2(1, 1));
+  EXPECT_EQ(log_, (std::vector<std::string>{"ui_touched:1", "front:began", "back:began0", "ui_touched:later",
+                                            "front:began", "back:began0"}));
+}
+
 TEST_F(DispatchTest, KeyboardAndCustomEventsFollowTheSameOrderAndStop) {
   Node* dialog = child(scene_, 110000);
   Node* scene2 = child(scene_, 0);

@@ -2,6 +2,7 @@
 // pack is compiled with the same schemas, so only these checks notice a field moved in a schema.
 
 #include "common_generated.h"
+#include "effect_list_generated.h"
 #include "message_generated.h"
 #include "morvil_generated.h"
 #include "particle_generated.h"
@@ -99,6 +100,12 @@ FIELD_NUMBER(Message::MessageEntry, VT_PAGES, 2);
 FIELD_NUMBER(Message::PageEntry, VT_TOPIMAGE, 0);
 FIELD_NUMBER(Message::PageEntry, VT_BOTTOMIMAGE, 1);
 FIELD_NUMBER(Message::PageEntry, VT_TEXT, 2);
+
+FIELD_NUMBER(GameData::Effect::EffectList, VT_ENTRIES, 0);
+FIELD_NUMBER(GameData::Effect::EffectListEntry, VT_NAME, 0);
+FIELD_NUMBER(GameData::Effect::EffectListEntry, VT_KIND, 1);
+FIELD_NUMBER(GameData::Effect::EffectListEntry, VT_PATH, 2);
+FIELD_NUMBER(GameData::Effect::EffectListEntry, VT_POSITION_TYPE, 3);
 
 FIELD_NUMBER(Particle::ParticleEffectTexture, VT_FILE, 0);
 FIELD_NUMBER(Particle::ParticleEffectTexture, VT_RECT, 1);

@@ -1,7 +1,8 @@
 // What the animation node and the effect cache rely on in the pack without checks: every file an
 // animation file names (nested files with their animations, particle files, sheets) exists, event
-// keys name effects of the effect list and sounds of the bank, play-once animations can end, every
-// file the effect list names exists in the format of its kind, and slot effects name listed effects.
+// keys name effects of the effect list and sounds of the bank, play-once animations can end, the
+// animations the code chains to exist, every file the effect list names exists in the format of its
+// kind, and slot effects name listed effects.
 
 #include "anim_generated.h"
 #include "effect_list_generated.h"
@@ -117,6 +118,39 @@ TEST(AnimationPackRulesTest, FilesNamedByAnimationFilesExistAndEventsNameKnownEf
           }
         }
       }
+    }
+  }
+}
+
+TEST(AnimationPackRulesTest, AnimationsTheCodeChainsToExist) {
+  // A next animation the file lacks freezes the node, still playing, so every name the code
+  // queues after another must be in the file it plays on.
+  const struct {
+    std::string files;  // a path, or a directory with a file name prefix
+    std::vector<std::string> names;
+  } cases[] = {
+      {"gr/common/anim/common/Loading.bin", {"enter", "normal", "leave"}},
+      {"gr/morvil/anim/morvil/mrv00.bin", {"mrv01a", "mrv_morau", "mrv_ageru"}},
+      {"gr/morvil/anim/Mold/Mold_", {"birth", "damaged", "vanish", "normal"}},
+      {"gr/survey/anim/sa*/Box", {"move", "normal"}},
+      {"gr/survey/anim/sa*/Gimmick", {"normal"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> paths;
+    if (c.files.ends_with(".bin")) {
+      paths.push_back(c.files);
+    } else {
+      const std::string dir = directoryOf(c.files);
+      const std::string prefix = c.files.substr(dir.size());
+      const bool anyArea = dir.ends_with("sa*/");
+      for (const auto& path : packFiles(anyArea ? dir.substr(0, dir.size() - 4) : dir, ".bin")) {
+        const std::string name = path.substr(directoryOf(path).size());
+        if (name.starts_with(prefix)) paths.push_back(path);
+      }
+      EXPECT_FALSE(paths.empty()) << c.files;
+    }
+    for (const auto& path : paths) {
+      for (const auto& name : c.names) EXPECT_TRUE(hasAnimation(path, name)) << path << " lacks \"" << name << "\"";
     }
   }
 }

@@ -183,7 +183,13 @@ void Node::setLocalZOrder(int z) {
     return;
   }
   auto& siblings = parent_->children_;
-  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  auto at = std::find(siblings.begin(), siblings.end(), this);
+  // Not among them while the parent removes all its children (an exit callback may reorder).
+  if (at == siblings.end()) {
+    localZOrder_ = z;
+    return;
+  }
+  siblings.erase(at);
   parent_->insertChild(this, z);
 }
 

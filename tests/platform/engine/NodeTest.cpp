@@ -211,6 +211,29 @@ TEST_F(NodeTest, ANodeThatRemovesItselfWhileExitingIsReleasedOnce) {
   EXPECT_EQ(holder->getChildrenCount(), 0u);
 }
 
+TEST_F(NodeTest, ChildrenMayReorderOrRemoveEachOtherWhileAllLeave) {
+  auto& log = probeLog;
+  Scene* scene = Scene::create();
+  runScene(scene);
+  Node* holder = Node::create();
+  scene->addChild(holder);
+  ProbeNode* a = ProbeNode::create("a", &log);
+  ProbeNode* b = ProbeNode::create("b", &log);
+  ProbeNode* c = ProbeNode::create("c", &log);
+  for (Node* n : {a, b, c}) holder->addChild(n);
+  frames(1);  // only the holder keeps them now
+  a->setOnExitCallback([b, c] {
+    b->setLocalZOrder(5);
+    c->removeFromParent();
+  });
+  b->setOnExitCallback([b] { b->setLocalZOrder(-1); });
+  log.clear();
+  holder->removeAllChildren();
+  EXPECT_EQ(holder->getChildrenCount(), 0u);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:exitStart", "a:exit", "a:deleted", "b:exitStart", "b:exit", "b:deleted",
+                                           "c:exitStart", "c:exit", "c:deleted"}));
+}
+
 TEST_F(NodeTest, OnEnterAndOnExitCallbacksRunAndMayClearThemselves) {
   Scene* scene = Scene::create();
   runScene(scene);

@@ -1,6 +1,7 @@
 #include "platform/engine/Value.h"
 
 #include <cstdlib>
+#include <limits>
 
 namespace engine {
 
@@ -13,10 +14,21 @@ double Value::asDouble() const {
   return 0;
 }
 
+namespace {
+// Toward zero, held to the range of int; not a number gives 0.
+template <typename T>
+int toInt(T v) {
+  if (v != v) return 0;
+  if (v <= static_cast<T>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (v >= static_cast<T>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(v);
+}
+}  // namespace
+
 int Value::asInt() const {
   if (auto* i = std::get_if<int>(&v_)) return *i;
-  if (auto* s = std::get_if<std::string>(&v_)) return static_cast<int>(std::strtol(s->c_str(), nullptr, 10));
-  return static_cast<int>(asDouble());
+  if (auto* s = std::get_if<std::string>(&v_)) return toInt(std::strtol(s->c_str(), nullptr, 10));
+  return toInt(asDouble());
 }
 
 std::string Value::asString() const {

@@ -17,7 +17,8 @@ class Value {
   explicit Value(std::string v) : v_(std::move(v)) {}
 
   bool isNull() const { return std::holds_alternative<std::monostate>(v_); }
-  // Numbers convert to each other; a string is read as a number where it starts with one; none is 0.
+  // Numbers convert to each other (to int toward zero, held to its range; not a number is 0); a string
+  // is read as a number where it starts with one; none is 0.
   int asInt() const;
   float asFloat() const { return static_cast<float>(asDouble()); }
   double asDouble() const;

@@ -98,6 +98,39 @@ TEST(RectTest, EdgesCountAsInside) {
   EXPECT_EQ(r.intersection(Rect(100, 100, 1, 1)), Rect::ZERO);
 }
 
+TEST(ValueTest, ConvertsBetweenKindsAndNeverOverflows) {
+  struct Row {
+    const char* name;
+    Value value;
+    int asInt;
+    double asDouble;
+    std::string asString;
+  };
+  const Row rows[] = {
+      {"none", Value(), 0, 0, ""},
+      {"int", Value(3), 3, 3, "3"},
+      {"bool", Value(true), 1, 1, "true"},
+      {"double", Value(2.75), 2, 2.75, "2.750000"},
+      {"negative float", Value(-1.5f), -1, -1.5, "-1.500000"},
+      {"numeric text", Value("12abc"), 12, 12, "12abc"},
+      {"huge text", Value("99999999999"), INT32_MAX, 99999999999.0, "99999999999"},
+      {"other text", Value("abc"), 0, 0, "abc"},
+      {"too large", Value(1e20), INT32_MAX, 1e20, "100000000000000000000.000000"},
+      {"too small", Value(-1e20), INT32_MIN, -1e20, "-100000000000000000000.000000"},
+      {"not a number", Value(std::nan("")), 0, std::nan(""), "nan"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.value.asInt(), row.asInt);
+    if (std::isnan(row.asDouble)) {
+      EXPECT_TRUE(std::isnan(row.value.asDouble()));
+    } else {
+      EXPECT_EQ(row.value.asDouble(), row.asDouble);
+    }
+    EXPECT_EQ(row.value.asString(), row.asString);
+  }
+}
+
 void expectNear(const Vec2& a, const Vec2& b, float eps = 1e-3f) {
   EXPECT_NEAR(a.x, b.x, eps);
   EXPECT_NEAR(a.y, b.y, eps);

@@ -335,8 +335,14 @@ inline float AnimationSpritePlayer::numberValue(TrackView& view, TrackSource& so
     const float t = (frame - view.k0) / view.span;
     return weighedValue(view, {1 - t, t, 0});
   }
-  if (view.mode <= SegmentMode::Zero) return view.held;
-  return weighedValue(view, weightsAt(view, source, frame));
+  switch (view.mode) {
+    case SegmentMode::Hermite:
+      return weighedValue(view, hermiteWeights((frame - view.k0) / view.span, source.p2, source.p4));
+    case SegmentMode::Bezier:
+      return weighedValue(view, bezierWeights(view.k0, source.k1, source.p1, source.p2, source.p3, source.p4, frame));
+    default:
+      return view.held;
+  }
 }
 
 void AnimationSpritePlayer::evaluate(SpriteParams& params) {

@@ -384,23 +384,29 @@ void HostRunner::collectSaves() {
 }
 
 void HostRunner::collectStandInLogs() {
+  // The audio kit, the SDK and the host app record apart; their new calls are told in the order made.
+  std::vector<std::pair<int64_t, std::string>> calls;
   const standin::CallLog& audio = audio::AudioKitControl::log();
   if (audio.size() < audioSeen_) audioSeen_ = 0;
   for (; audioSeen_ < audio.size(); ++audioSeen_) {
     const standin::Call& call = audio.calls()[audioSeen_];
-    if (call.name != "update") observe("audio " + standin::toString(call));
+    if (call.name != "update") calls.emplace_back(audio.stamp(audioSeen_), "audio " + standin::toString(call));
   }
   const standin::CallLog& sdk = firebase::FirebaseControl::log();
   if (sdk.size() < firebaseSeen_) firebaseSeen_ = 0;
-  for (; firebaseSeen_ < sdk.size(); ++firebaseSeen_)
-    observe("firebase " + standin::toString(sdk.calls()[firebaseSeen_]));
-  if (!javahost::isJvmRunning()) return;
-  const standin::CallLog java = javahost::HostScript::log();
-  if (java.size() == 0) return;
-  javahost::HostScript::clearLog();
-  for (const standin::Call& call : java.calls()) {
-    if (!isPolledHostCall(call.name)) observe("host " + standin::toString(call));
+  for (; firebaseSeen_ < sdk.size(); ++firebaseSeen_) {
+    calls.emplace_back(sdk.stamp(firebaseSeen_), "firebase " + standin::toString(sdk.calls()[firebaseSeen_]));
   }
+  if (javahost::isJvmRunning()) {
+    const standin::CallLog java = javahost::HostScript::log();
+    if (java.size() > 0) javahost::HostScript::clearLog();
+    for (size_t i = 0; i < java.size(); ++i) {
+      const standin::Call& call = java.calls()[i];
+      if (!isPolledHostCall(call.name)) calls.emplace_back(java.stamp(i), "host " + standin::toString(call));
+    }
+  }
+  std::stable_sort(calls.begin(), calls.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [stamp, text] : calls) observe(text);
 }
 
 }  // namespace host

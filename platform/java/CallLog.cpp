@@ -1,6 +1,7 @@
 #include "platform/java/CallLog.h"
 
 #include <cstdio>
+#include <ctime>
 #include <type_traits>
 
 namespace standin {
@@ -50,8 +51,19 @@ std::string toString(const Call& call) {
 
 void PrintTo(const Call& call, std::ostream* out) { *out << toString(call); }
 
+int64_t monotonicNanos() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 void CallLog::record(std::string name, std::vector<Arg> args) {
+  record(std::move(name), std::move(args), monotonicNanos());
+}
+
+void CallLog::record(std::string name, std::vector<Arg> args, int64_t stamp) {
   calls_.push_back(Call{std::move(name), std::move(args)});
+  stamps_.push_back(stamp);
 }
 
 std::vector<Call> CallLog::named(std::string_view name) const {

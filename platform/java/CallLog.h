@@ -31,12 +31,24 @@ std::string toString(const Call& call);
 // GoogleTest prints calls with this.
 void PrintTo(const Call& call, std::ostream* out);
 
+// Nanoseconds of the system's monotonic clock, the clock the Java side's System.nanoTime reads on
+// Linux: call logs of different stand-ins can be merged in the order the calls happened.
+int64_t monotonicNanos();
+
 class CallLog {
  public:
+  // Stamped with monotonicNanos() now.
   void record(std::string name, std::vector<Arg> args = {});
-  void clear() { calls_.clear(); }
+  // A call seen elsewhere, at `stamp` on the monotonic clock.
+  void record(std::string name, std::vector<Arg> args, int64_t stamp);
+  void clear() {
+    calls_.clear();
+    stamps_.clear();
+  }
 
   const std::vector<Call>& calls() const { return calls_; }
+  // When call i was made (monotonicNanos).
+  int64_t stamp(size_t i) const { return stamps_[i]; }
   size_t size() const { return calls_.size(); }
   // Calls with this name, in order.
   std::vector<Call> named(std::string_view name) const;
@@ -46,6 +58,7 @@ class CallLog {
 
  private:
   std::vector<Call> calls_;
+  std::vector<int64_t> stamps_;
 };
 
 }  // namespace standin

@@ -129,7 +129,8 @@ standin::CallLog HostScript::log() {
   for (int32_t i = 0; i < size->i; ++i) {
     const auto name = callStatic(kHostLogClass, "name", "(I)Ljava/lang/String;", {i});
     const auto args = callStatic(kHostLogClass, "args", "(I)[Ljava/lang/Object;", {i});
-    if (!name || !args) break;
+    const auto time = callStatic(kHostLogClass, "time", "(I)J", {i});
+    if (!name || !args || !time) break;
     LocalRef nameRef(env, name->l);
     LocalRef argsRef(env, args->l);
     std::vector<standin::Arg> values;
@@ -139,7 +140,7 @@ standin::CallLog HostScript::log() {
       LocalRef element(env, env->GetObjectArrayElement(array, j));
       values.push_back(toArg(env, element.get()));
     }
-    out.record(toStdString(env, static_cast<jstring>(nameRef.get())), std::move(values));
+    out.record(toStdString(env, static_cast<jstring>(nameRef.get())), std::move(values), static_cast<int64_t>(time->j));
   }
   return out;
 }

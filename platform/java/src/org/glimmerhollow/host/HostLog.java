@@ -11,6 +11,7 @@ import java.util.TreeMap;
 public final class HostLog {
     private static final ArrayList<String> names = new ArrayList<>();
     private static final ArrayList<Object[]> args = new ArrayList<>();
+    private static final ArrayList<Long> times = new ArrayList<>();
 
     private HostLog() {}
 
@@ -19,6 +20,7 @@ public final class HostLog {
         for (int i = 0; i < values.length; ++i) copies[i] = copy(values[i]);
         names.add(name);
         args.add(copies);
+        times.add(System.nanoTime());
     }
 
     public static synchronized int size() {
@@ -33,9 +35,15 @@ public final class HostLog {
         return args.get(i);
     }
 
+    /** When call i was made, on the monotonic clock the native side also reads. */
+    public static synchronized long time(int i) {
+        return times.get(i);
+    }
+
     public static synchronized void clear() {
         names.clear();
         args.clear();
+        times.clear();
     }
 
     /** A recorded map as keys and values in turn, in key order; null for anything else. */

@@ -5,7 +5,6 @@
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/Sprite.h"
 #include "scenes/NoticeScene.h"
-#include "scenes/SceneFactory.h"
 
 LaunchScreen::~LaunchScreen() = default;
 
@@ -28,7 +27,8 @@ bool LaunchScreen::init() {
 void LaunchScreen::onEnter() {
   BaseScene::onEnter();
   runAction(engine::Sequence::create({engine::DelayTime::create(ShowSeconds), engine::CallFunc::create([this] {
-                                        replaceScene(createSceneOf<NoticeScene>, FadeSeconds, engine::Color3B::WHITE);
+                                        replaceScene([] { return NoticeScene::create(); }, FadeSeconds,
+                                                     engine::Color3B::WHITE);
                                       })}));
 }
 

@@ -1,19 +1,11 @@
 #pragma once
-// Makes a scene the usual way: construct, init, autorelease; null (and nothing left behind) when init
-// fails. Usable as a BaseScene::SceneFactory.
+// A scene of type T made the usual way (construct, init, autorelease; null when init fails), as a
+// BaseScene::SceneFactory. T need not derive from the factory base.
 
 #include "platform/engine/Scene.h"
-
-#include <new>
+#include "services/CreateFunc.h"
 
 template <typename T>
 engine::Scene* createSceneOf() {
-  T* scene = new (std::nothrow) T();
-  if (!scene) return nullptr;
-  if (!scene->init()) {
-    delete scene;
-    return nullptr;
-  }
-  scene->autorelease();
-  return scene;
+  return create_func<T>::create();
 }

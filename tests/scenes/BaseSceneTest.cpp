@@ -142,6 +142,18 @@ TEST_F(BaseSceneTest, GeometryWithAndWithoutTheBanner) {
     EXPECT_NEAR(scene->getBottomBox()->getPosition().y, m.origin.y, 1e-3) << "the bottom box follows the banner";
     EXPECT_NEAR(scene->getTopBox()->getPosition().y, m.origin.y + m.size.height, 1e-3);
     EXPECT_EQ(scene->getBannerStrip() != nullptr, bannerOn);
+    if (!bannerOn) continue;
+    // The ad is asked for in frame pixels, centred above the bottom inset (its size is 0 until the first
+    // show makes it), and the strip spans the visible width at the banner area's height plus the inset.
+    const BannerAd* ad = AdManager::getInstance()->getBanner();
+    ASSERT_NE(ad, nullptr);
+    EXPECT_EQ(ad->getX(), 540);
+    EXPECT_NEAR(ad->getY(), 1920 - 81, 1);
+    const engine::Sprite* strip = scene->getBannerStrip();
+    EXPECT_NEAR(strip->getContentSize().width * strip->getScale(), v.width, 1e-2);
+    EXPECT_NEAR(strip->getContentSize().height * strip->getScale(), b + s.origin.y, 1e-3);
+    EXPECT_NEAR(strip->getPosition().x, v.width / 2, 1e-3);
+    EXPECT_FLOAT_EQ(strip->getPosition().y, 0);
   }
   EXPECT_EQ(BaseScene::getScreenRect().size.height, v.height);
 }

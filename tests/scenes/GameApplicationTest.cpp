@@ -72,6 +72,23 @@ TEST_F(GameApplicationTest, StartUpRunsItsStepsInOrder) {
   EXPECT_TRUE(AdManager::getInstance()->isInitialized());
   EXPECT_NE(AdManager::getInstance()->rewarded_video(), nullptr);
 
+  // Across the stand-ins, as the observation log tells it: sound, the SDK's app and analytics, the ad
+  // manager's rewarded video, messaging, dynamic links, then the boot count.
+  const char* steps[] = {"audio init",
+                         "audio loadBank(\"audio/se/se_bank.ckb\"",
+                         "firebase App::Create",
+                         "firebase analytics::Initialize",
+                         "host RewardedVideoAd.new",
+                         "firebase messaging::Initialize",
+                         "firebase dynamic_links::Initialize",
+                         "state boot count 1"};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    ASSERT_GE(indexOf(steps[i]), 0) << steps[i];
+    if (i > 0) {
+      EXPECT_LT(indexOf(steps[i - 1]), indexOf(steps[i])) << steps[i - 1] << " before " << steps[i];
+    }
+  }
+
   // Both timers target the delegate, repeat forever, start at once and run.
   GameApplication* app = run.application();
   for (const auto& [key, interval] : {std::pair{"SoundManager", 0.016f}, std::pair{"AdManager", 0.1f}}) {

@@ -4,6 +4,7 @@
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/EventListener.h"
 #include "platform/engine/GLView.h"
+#include "platform/engine/Sprite.h"
 #include "scenes/BaseScene.h"
 #include "scenes/NowLoading.h"
 #include "scenes/SceneFactory.h"
@@ -143,7 +144,13 @@ TEST_F(NowLoadingTest, EitherTypeSetsUpAndSitsAtTheMarginCentre) {
     const engine::Vec2 centre = scene->getScreenPosWithMargin(BaseScene::Center);
     EXPECT_FLOAT_EQ(at.x, centre.x);
     EXPECT_FLOAT_EQ(at.y, centre.y);
-    EXPECT_NE(overlay->getAnimation()->getNodeByName("rotate"), nullptr);
+    auto* rotate = dynamic_cast<AnimationSpriteNode*>(overlay->getAnimation()->getNodeByName("rotate"));
+    ASSERT_NE(rotate, nullptr);
+    // The rotating part shows exported cell 0xbccb4c70 (the pack's cell at x 0) or, for any other type,
+    // 0xbccb4c73 (at x 64).
+    auto* part = dynamic_cast<engine::Sprite*>(rotate->getNodeByName("rotate_sprite"));
+    ASSERT_NE(part, nullptr);
+    EXPECT_FLOAT_EQ(part->getTextureRect().origin.x, type == NowLoading::Standard ? 0 : 64) << int(type);
   }
 }
 

@@ -72,16 +72,15 @@ void NoticeScene::update(float dt) {
       break;
     case Skippable:
       if (elapsed > SkippablePhaseSeconds) {
+        // Leaving before the request: a title that cannot be set up leaves the notice in place.
+        phase = Leaving;
+        elapsed = 0;
         GameState* state = GameState::getInstance();
         if (!state->isCommonFlagSet(FirstNoticeFlag)) {
           firebase::analytics::LogEvent(FirstNoticeEvent);
           state->setCommonFlag(FirstNoticeFlag);
         }
-        // Leaving only once the fade has started, so that a failed title set-up is retried.
-        if (gotoTitle()) {
-          phase = Leaving;
-          elapsed = 0;
-        }
+        gotoTitle();
       }
       break;
     default:
@@ -90,6 +89,6 @@ void NoticeScene::update(float dt) {
   elapsed += dt;
 }
 
-bool NoticeScene::gotoTitle() { return replaceScene(titleFactory(), FadeSeconds, engine::Color3B::WHITE); }
+void NoticeScene::gotoTitle() { replaceScene(titleFactory(), FadeSeconds, engine::Color3B::WHITE); }
 
 void NoticeScene::refreshBanner() { showBanner(false); }

@@ -36,12 +36,12 @@ class NoticeScene : public BaseScene, public create_func<NoticeScene> {
   float getElapsed() const { return elapsed; }
 
   // Where the notice goes: the title scene's factory. Until one is set the factory gives no scene, the
-  // replacement fails and the notice stays.
+  // replacement fails and the notice stays for good.
   static void setTitleFactory(SceneFactory factory);
   static const SceneFactory& getTitleFactory();
 
  private:
-  bool gotoTitle();
+  void gotoTitle();
 
   int32_t phase = FirstSecond;
   float elapsed = 0;

@@ -3,8 +3,11 @@
 #include "data/DebugAidState.h"
 #include "data/GameState.h"
 #include "data/StateFileManager.h"
+#include "platform/engine/LayerColor.h"
+#include "platform/engine/Sprite.h"
 #include "platform/firebase/FirebaseControl.h"
 #include "platform/java/HostScript.h"
+#include "scenes/LaunchScreen.h"
 #include "scenes/NoticeScene.h"
 #include "scenes/SceneFactory.h"
 #include "services/AdManager.h"
@@ -113,17 +116,46 @@ TEST_F(LaunchNoticeTest, FirstNoticeIsNotLoggedAgainForASaveThatHasItsFlag) {
   EXPECT_EQ(firstNoticeEvents(), 0u);
 }
 
-TEST_F(LaunchNoticeTest, WithoutATitleTheNoticeStaysAndRetriesWithoutRepeatingTheEvent) {
+TEST_F(LaunchNoticeTest, WithoutATitleTheNoticeRunsOutOnceAndStays) {
   NoticeScene::setTitleFactory(nullptr);
   host::HostRunner& run = start();
   run.run(NoticeEnterFrame + 400);
-  EXPECT_EQ(run.runningSceneName(), "NoticeScene");
+  ASSERT_EQ(run.runningSceneName(), "NoticeScene");
+  auto* notice = dynamic_cast<NoticeScene*>(engine::Director::getInstance()->getRunningScene());
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->getPhase(), NoticeScene::Leaving);
   EXPECT_EQ(firstNoticeEvents(), 1u);
-  // A title that appears later is reached on the next frame, and by a tap.
+  // Leaving was set before the request, so neither a later frame nor a tap asks again.
   NoticeScene::setTitleFactory(createSceneOf<TitleProbe>);
   run.run(30);
-  EXPECT_EQ(run.runningSceneName(), "TitleProbe");
+  run.tap(320, 568);
+  run.run(30);
+  EXPECT_EQ(run.runningSceneName(), "NoticeScene");
+  EXPECT_EQ(count("fade-start NoticeScene"), 0u);
   EXPECT_EQ(firstNoticeEvents(), 1u);
+}
+
+TEST_F(LaunchNoticeTest, LaunchShowsTheLogoAcrossTheWidthOnWhite) {
+  host::HostOptions o = options();
+  o.frameWidth = 1080;
+  o.frameHeight = 2400;  // design 576 x 1280
+  host::HostRunner& run = start(o);
+  run.step();
+  auto* launch = dynamic_cast<LaunchScreen*>(engine::Director::getInstance()->getRunningScene());
+  ASSERT_NE(launch, nullptr);
+  const engine::LayerColor* white = nullptr;
+  for (engine::Node* child : launch->getChildren()) {
+    if (auto* layer = dynamic_cast<engine::LayerColor*>(child)) white = layer;
+  }
+  ASSERT_NE(white, nullptr);
+  EXPECT_EQ(white->getColor(), engine::Color3B::WHITE);
+  EXPECT_EQ(white->getOpacity(), 255);
+  ASSERT_EQ(white->getChildrenCount(), 1u);
+  auto* logo = dynamic_cast<const engine::Sprite*>(white->getChildren().front());
+  ASSERT_NE(logo, nullptr);
+  EXPECT_FLOAT_EQ(logo->getContentSize().width * logo->getScale(), 576.0f);
+  EXPECT_FLOAT_EQ(logo->getPosition().x, 288.0f);
+  EXPECT_FLOAT_EQ(logo->getPosition().y, 640.0f);
 }
 
 TEST_F(LaunchNoticeTest, TouchesDuringAFadeReachNoScene) {

@@ -1,0 +1,23 @@
+#include "dialogs/DialogFactory.h"
+
+#include "dialogs/MessageDialog.h"
+
+namespace {
+
+DialogFactory::CreatorMap makeCreators() {
+  DialogFactory::CreatorMap creators;
+  creators.max_load_factor(1.0f);
+  creators.emplace("Message", &MessageDialog::createFromStringArgs);
+  return creators;
+}
+
+}  // namespace
+
+const DialogFactory::CreatorMap DialogFactory::creator_map = makeCreators();
+
+engine::Node* DialogFactory::createDialog(const std::vector<std::string>& args, const ResultCallback& onClosed) {
+  if (args.empty()) return nullptr;
+  const auto creator = creator_map.find(args.front());
+  if (creator == creator_map.end()) return nullptr;
+  return creator->second(args.begin() + 1, args.end(), onClosed);
+}

@@ -117,7 +117,11 @@ bool HostRunner::start() {
   }
   firebase::FirebaseControl::setCreateFails(options_.firebaseFails);
 
-  // Saves already in the folder are not news.
+  // Only what happens from now on is observed: scene switches and calls from before are not news, nor
+  // are saves already in the folder.
+  switchesSeen_ = director()->getSceneSwitches().size();
+  audioSeen_ = audio::AudioKitControl::log().size();
+  firebaseSeen_ = firebase::FirebaseControl::log().size();
   for (auto& [name, count] : saveCounts_) count = savedCount(options_.writable + "/" + name).value_or(0);
 
   // The window the engine's Java side makes before launching: frame size and safe-area insets.

@@ -37,7 +37,8 @@ struct Observation {
 class HostRunner {
  public:
   explicit HostRunner(HostOptions options);
-  // Leaves the process as a fresh one: delegate deleted, director and stand-ins reset, seams restored.
+  // Deletes the delegate and restores the clock and seed seams. The engine and the other singletons keep
+  // their state: one runner per process (tests run one each).
   ~HostRunner();
   HostRunner(const HostRunner&) = delete;
   HostRunner& operator=(const HostRunner&) = delete;

@@ -10,6 +10,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/GLView.h"
 #include "platform/engine/Scheduler.h"
+#include "platform/firebase/Analytics.h"
 #include "platform/firebase/FirebaseControl.h"
 #include "platform/java/HostScript.h"
 #include "platform/os/Clock.h"
@@ -234,6 +235,13 @@ TEST_F(GameApplicationTest, ForegroundWithTheClockSetBackRestartsTheGrandpaWaitF
   run.foreground();
   EXPECT_EQ(state->jiiOtasukeParam.waitStartDate, os::nowSeconds());
   EXPECT_EQ(state->jiiOtasukeParam.lastUseDate, 1234);
+}
+
+TEST_F(GameApplicationTest, TheObservationLogStartsWithTheRunner) {
+  firebase::analytics::LogEvent("earlier");
+  start();
+  EXPECT_EQ(count("firebase analytics::LogEvent"), 0u);
+  EXPECT_EQ(indexOf("launched design"), 0);
 }
 
 TEST_F(GameApplicationTest, ASecondEntryReplacesTheDelegate) {

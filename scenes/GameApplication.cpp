@@ -127,17 +127,18 @@ void GameApplication::applicationWillEnterForeground() {
 void GameApplication::initialize_sound_manager() {
   qfglib::SoundManager& sound = qfglib::SoundManager::getInstance();
   sound.initialize();
-  sound.loadBank(SoundBankPath);
-  scheduler()->schedule([](float) { qfglib::SoundManager::getInstance().update(); }, this, SoundUpdateInterval,
-                        engine::Scheduler::REPEAT_FOREVER, 0, false, SoundUpdateKey);
+  sound.loadBank(qfglib::kSeBankPath);
+  // Every 0.016 s, not every frame.
+  scheduler()->schedule([](float) { qfglib::SoundManager::getInstance().update(); }, this, qfglib::kUpdateInterval,
+                        engine::Scheduler::REPEAT_FOREVER, 0, false, qfglib::kUpdateScheduleKey);
 }
 
 void GameApplication::initialize_ad_manager() {
   AdManager* ads = AdManager::getInstance();
   ads->initialize(AppConstants::AdMobAppId);
   ads->setRewardedVideo(AppConstants::AdMobRewardedVideoUnitId);
-  scheduler()->schedule([](float) { AdManager::getInstance()->update(); }, this, AdUpdateInterval,
-                        engine::Scheduler::REPEAT_FOREVER, 0, false, AdUpdateKey);
+  scheduler()->schedule([](float) { AdManager::getInstance()->update(); }, this, AdManager::UpdateInterval,
+                        engine::Scheduler::REPEAT_FOREVER, 0, false, AdManager::UpdateScheduleKey);
 }
 
 void GameApplication::load_permanent_textures() {

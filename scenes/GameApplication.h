@@ -11,11 +11,6 @@ class GameApplication : public engine::Application {
  public:
   static constexpr const char* GLViewName = "glimmerHollow";
   static constexpr double FrameInterval = 0.016666668;
-  static constexpr float SoundUpdateInterval = 0.016f;  // not the frame interval
-  static constexpr const char* SoundUpdateKey = "SoundManager";
-  static constexpr float AdUpdateInterval = 0.1f;
-  static constexpr const char* AdUpdateKey = "AdManager";
-  static constexpr const char* SoundBankPath = "audio/se/se_bank.ckb";
   // The sheets kept loaded for the whole process, in load order.
   static constexpr const char* PermanentSheets[] = {
       "gr/common/anim/common/common.png",

@@ -39,7 +39,7 @@ class SoundManagerVolumes final : public PreferencesState::SoundVolumeTarget {
 
 }  // namespace
 
-GameApplication::~GameApplication() { scheduler()->unscheduleAllForTarget(this); }
+GameApplication::~GameApplication() = default;
 
 void GameApplication::initGLContextAttrs() {
   engine::GLContextAttrs attrs;

@@ -21,7 +21,7 @@ class GameApplication : public engine::Application {
   };
 
   GameApplication() = default;
-  // Drops the delegate's timers.
+  // The engine's base drops the delegate's timers.
   ~GameApplication() override;
 
   bool applicationDidFinishLaunching() override;

@@ -70,6 +70,9 @@ class HostRunner {
   void stepClock(double seconds);
 
   // ---- observation
+  // Gathered after each frame and each input. Within one gathering: scene switches first, then the
+  // audio kit's, the SDK's and the host app's calls in the order made, then saves and the boot count
+  // (read from the files and the game state, so they follow the calls of the same moment).
   const std::vector<Observation>& observations() const { return log_; }
   // Observations whose text starts with `prefix`.
   std::vector<Observation> observationsStartingWith(const std::string& prefix) const;

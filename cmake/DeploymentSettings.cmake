@@ -13,5 +13,8 @@ set(GLIMMER_ADMOB_REWARDED_VIDEO_UNIT_ID "ca-app-pub-3940256099942544/5224354917
 # Base address of the file storage service that holds the web information files, ending with "/".
 set(GLIMMER_WEB_INFO_BASE_URL "https://storage.example.invalid/" CACHE STRING "Web information storage address")
 
+# Address of the maker's web site whose in-app pages the web page dialog shows, ending with "/hollow/".
+set(GLIMMER_WEB_SITE_URL "https://www.example.invalid/hollow/" CACHE STRING "In-app web pages address")
+
 set(GLIMMER_SETTINGS_DIR ${GLIMMER_GENERATED_DIR}/settings)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/DeploymentSettings.h.in ${GLIMMER_SETTINGS_DIR}/DeploymentSettings.h @ONLY)

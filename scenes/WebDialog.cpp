@@ -61,7 +61,12 @@ WebDialog::~WebDialog() {
   // The worker holds its own share of the waiting state; it only needs to be woken.
   releaseLoadTimeout();
   if (nowLoading) nowLoading->release();
-  if (webView) webView->release();
+  if (webView) {
+    webView->setOnDidFinishLoading(nullptr);
+    webView->setOnDidFailLoading(nullptr);
+    webView->setOnShouldStartLoading(nullptr);
+    webView->release();
+  }
   if (toolBar) toolBar->release();
 }
 

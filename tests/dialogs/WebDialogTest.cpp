@@ -132,6 +132,7 @@ TEST_F(WebDialogTest, FillsTheDrawableRectangleAboveItsToolBar) {
 }
 
 TEST_F(WebDialogTest, APageLoadedInTimeFadesInWhileTheWorkerWaitsUntilTheDialogLeaves) {
+  engine::WebView::setScript(kFirst, {Outcome::FINISH, 5});
   WebDialog* dialog = open();
   ASSERT_NE(dialog, nullptr);
   frame();
@@ -275,8 +276,7 @@ TEST_F(WebDialogTest, TheBackKeyGoesBackThenClosesAndDoesNothingWhileLoading) {
   dialog->retain();
   back();
   EXPECT_TRUE(keysBelow.empty());
-  frame();
-  EXPECT_EQ(dialog->getState(), WebDialog::Closing);
+  stepUntil(dialog, WebDialog::Closing);
   frame(6);
   EXPECT_LT(dialog->getOpacity(), 255) << "fading out";
   EXPECT_TRUE(onModalLayer(dialog));

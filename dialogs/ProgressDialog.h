@@ -51,8 +51,6 @@ class ProgressDialog : public NewDialog, public create_func<ProgressDialog> {
   virtual void onFinish() = 0;
 
  private:
-  using NewDialog::init;
-
   engine::Node* gauge = nullptr;          // the window's node, not retained
   engine::Label* messageLabel = nullptr;  // retained
   int32_t progress = 0;

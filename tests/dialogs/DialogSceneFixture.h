@@ -38,9 +38,10 @@ class DialogSceneFixture : public testscenes::SceneBaseFixture {
   static engine::GLView* view() { return engine::Director::getInstance()->getOpenGLView(); }
   static double now() { return engine::Director::getInstance()->getTotalFrames() / 60.0; }
 
-  void tap(const engine::Vec2& at) {
-    view()->touchBegan(++touchId, at);
-    view()->touchEnded(touchId, at);
+  // With the first finger, the only one widgets take.
+  static void tap(const engine::Vec2& at) {
+    view()->touchBegan(0, at);
+    view()->touchEnded(0, at);
   }
   static void back() {
     view()->keyPressed(engine::KeyCode::KEY_BACK);
@@ -49,7 +50,6 @@ class DialogSceneFixture : public testscenes::SceneBaseFixture {
 
   int touchesBelow = 0;
   std::vector<int> keysBelow;
-  int touchId = 0;
 };
 
 }  // namespace dialogtest

@@ -41,7 +41,9 @@ class ProgressDialogTest : public dialogtest::DialogSceneFixture {
     scene = runScene();
     Job* job = Job::create(&log, &results);
     EXPECT_NE(job, nullptr);
-    if (job) EXPECT_TRUE(DialogUtils::showAsModal(job));
+    if (job) {
+      EXPECT_TRUE(DialogUtils::showAsModal(job));
+    }
     return job;
   }
   static float gaugeScale(const Job* job) { return job->getGauge()->getScaleX(); }

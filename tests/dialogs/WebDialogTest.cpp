@@ -177,6 +177,9 @@ TEST_F(WebDialogTest, APageThatNeverFinishesFailsAfterFifteenSecondsOfTheClock) 
   clock.advanceMicros(1);
   ASSERT_TRUE(launcher.runNextHere()) << "the deadline has passed: the worker returns at once";
   frame();
+  EXPECT_EQ(dialog->getState(), WebDialog::Failed);
+  EXPECT_TRUE(messages().empty()) << "the message comes on the next frame";
+  frame();
   EXPECT_EQ(messages(), std::vector<std::string>{"ERROR_NETWORK_LOAD_URL_FAILED"});
   EXPECT_EQ(overlay->getState(), NowLoading::Leaving);
   stepUntil(dialog, WebDialog::Removed);
@@ -193,7 +196,7 @@ TEST_F(WebDialogTest, WithoutAWorkerThreadTheTimeOutStillEnds) {
   frame(10);
   EXPECT_EQ(dialog->getState(), WebDialog::Loading);
   clock.advanceSeconds(15);
-  frame();
+  frame(2);
   EXPECT_EQ(messages(), std::vector<std::string>{"ERROR_NETWORK_LOAD_URL_FAILED"});
 }
 
@@ -257,8 +260,10 @@ TEST_F(WebDialogTest, InAppPrefixesFollowTheFourLanguageTypes) {
 }
 
 TEST_F(WebDialogTest, TheBackKeyGoesBackThenClosesAndDoesNothingWhileLoading) {
+  engine::WebView::setScript(kFirst, {Outcome::FINISH, 10});
   WebDialog* dialog = open();
   ASSERT_NE(dialog, nullptr);
+  frame();
   back();
   EXPECT_TRUE(keysBelow.empty()) << "while loading the busy overlay stops it";
   EXPECT_EQ(dialog->getState(), WebDialog::Loading);

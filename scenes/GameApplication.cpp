@@ -15,6 +15,7 @@
 #include "services/AdManager.h"
 #include "services/AppConstants.h"
 #include "services/HostActivity.h"
+#include "services/ServiceStateReporter.h"
 #include "services/SoundManager.h"
 #include "toolkit/EffectCache.h"
 #include "toolkit/PermanentTextures.h"
@@ -54,11 +55,14 @@ void GameApplication::initGLContextAttrs() {
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
-  // Seams of the data layer: "follow the device" asks the host activity, and loaded volumes reach the
-  // sound manager (the permanent textures register their own reloader).
+  // Seams of the data layer: "follow the device" asks the host activity, loaded volumes reach the
+  // sound manager, and the game state's user properties and attribution events reach the SDKs (the
+  // permanent textures register their own reloader).
   LocalizeManager::getInstance()->setDeviceLangCodeSource([] { return HostActivity::getLangCode(); });
   static SoundManagerVolumes volumes;
   PreferencesState::setSoundVolumeTarget(&volumes);
+  static qfglib::ServiceStateReporter reporter;
+  StateReporter::install(&reporter);
 
   engine::Director* director = engine::Director::getInstance();
   engine::GLView* view = director->getOpenGLView();

@@ -67,7 +67,7 @@ TEST_F(GameApplicationTest, StartUpRunsItsStepsInOrder) {
   ASSERT_GE(audio.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(audio.begin(), audio.begin() + 4),
             (std::vector<std::string>{"init", "newMixer", "newMixer", "loadBank"}));
-  EXPECT_EQ(firebase::FirebaseControl::log().names(),
+  EXPECT_EQ(namesWithout(firebase::FirebaseControl::log(), "analytics::SetUserProperty"),
             (std::vector<std::string>{"App::Create", "analytics::Initialize", "messaging::Initialize",
                                       "dynamic_links::Initialize"}));
   EXPECT_TRUE(AdManager::getInstance()->isInitialized());
@@ -82,6 +82,7 @@ TEST_F(GameApplicationTest, StartUpRunsItsStepsInOrder) {
                          "host RewardedVideoAd.new",
                          "firebase messaging::Initialize",
                          "firebase dynamic_links::Initialize",
+                         "firebase analytics::SetUserProperty(\"open_date_2\"",
                          "state boot count 1"};
   for (size_t i = 0; i < std::size(steps); ++i) {
     ASSERT_GE(indexOf(steps[i]), 0) << steps[i];
@@ -122,7 +123,9 @@ TEST_F(GameApplicationTest, WithoutTheSdkAppItsServicesAreSkippedAndLaunchGoesOn
   host::HostOptions o = options();
   o.firebaseFails = true;
   host::HostRunner& run = start(o);
-  EXPECT_EQ(firebase::FirebaseControl::log().names(), std::vector<std::string>{"App::Create"});
+  // The boot count's user property is the game state's own report, made with or without the app.
+  EXPECT_EQ(namesWithout(firebase::FirebaseControl::log(), "analytics::SetUserProperty"),
+            std::vector<std::string>{"App::Create"});
   EXPECT_FALSE(firebase::FirebaseControl::analyticsInitialized());
   run.step();
   EXPECT_EQ(run.runningSceneName(), "LaunchScreen");
@@ -221,6 +224,7 @@ TEST_F(GameApplicationTest, BackgroundStopsAndSavesAndForegroundResumesAndCounts
   }
   EXPECT_EQ(audio::AudioKitControl::log().count("resume"), 2u);
   EXPECT_EQ(firebase::FirebaseControl::log().count("dynamic_links::Fetch"), 2u);
+  EXPECT_EQ(firebase::FirebaseControl::log().count("analytics::SetUserProperty"), 3u) << "one per boot";
   EXPECT_EQ(bannerCalls, (std::vector<std::string>{"pause", "resume", "pause", "resume", "pause"}));
   EXPECT_EQ(count("save "), 3u);
   BannerAd::setImplFactory(nullptr);

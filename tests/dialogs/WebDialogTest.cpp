@@ -163,6 +163,18 @@ TEST_F(WebDialogTest, APageLoadedInTimeFadesInWhileTheWorkerWaitsUntilTheDialogL
   dialog->release();
 }
 
+TEST_F(WebDialogTest, ADialogDestroyedWhileLoadingWakesItsWaitingWorker) {
+  engine::WebView::setScript(kFirst, {Outcome::NEVER, 1});
+  WebDialog* dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  frame();
+  worker = launcher.runNextOnThread();
+  frame(5);
+  engine::Director::getInstance()->reset();
+  worker.join();  // returns long before the deadline of the clock, which never moves
+  EXPECT_TRUE(engine::WebView::getLiveViews().empty());
+}
+
 TEST_F(WebDialogTest, APageThatNeverFinishesFailsAfterFifteenSecondsOfTheClock) {
   engine::WebView::setScript(kFirst, {Outcome::NEVER, 1});
   WebDialog* dialog = open();

@@ -1,5 +1,6 @@
 #include "dialogs/DialogFactory.h"
 
+#include "dialogs/KeyMorvilDialog.h"
 #include "dialogs/MessageDialog.h"
 
 namespace {
@@ -8,6 +9,7 @@ DialogFactory::CreatorMap makeCreators() {
   DialogFactory::CreatorMap creators;
   creators.max_load_factor(1.0f);
   creators.emplace("Message", &MessageDialog::createFromStringArgs);
+  creators.emplace("KeyMorvil", &KeyMorvilDialog::createFromStringArgs);
   return creators;
 }
 

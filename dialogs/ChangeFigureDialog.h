@@ -1,0 +1,22 @@
+#pragma once
+// Asks whether the creature tapped in the collection book becomes the figure that stands in the room. "Yes" stores
+// it with the book page's area in the game state; "no" and the back key change nothing. The result is
+// always 0: a caller learns the choice from the game state.
+
+#include "dialogs/NewDialog.h"
+#include "services/CreateFunc.h"
+
+#include <cstdint>
+
+class ChangeFigureDialog : public NewDialog, public create_func<ChangeFigureDialog> {
+ public:
+  using create_func<ChangeFigureDialog>::create;
+
+  static constexpr const char* MessageId = "CHANGE_FIGURE";
+
+  ChangeFigureDialog() = default;
+  ~ChangeFigureDialog() override;
+
+  // False, for the caller to destroy the dialog, when the base's set-up fails.
+  virtual bool init(uint32_t morvilId, uint32_t surveyAreaId, ResultCallback callback);
+};

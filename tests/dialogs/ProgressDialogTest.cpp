@@ -4,12 +4,16 @@
 #include "dialogs/DialogUtils.h"
 #include "dialogs/ProgressDialog.h"
 #include "data/StringTableData.h"
+#include "platform/engine/FileUtils.h"
 #include "platform/engine/Label.h"
+#include "tests/support/PackPaths.h"
 #include "tests/dialogs/DialogSceneFixture.h"
 #include "toolkit/AnimationSpriteNode.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -127,6 +131,34 @@ TEST_F(ProgressDialogTest, TheBackKeyAndTouchesDoNothing) {
   EXPECT_TRUE(keysBelow.empty());
   EXPECT_EQ(touchesBelow, 0);
   EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(ProgressDialogTest, AWindowWithoutGaugeOrTextAnchorStillRunsTheJob) {
+  // A window file without "gauge", "max" and "null_system_message" found before the pack's own.
+  const std::string over = writablePath() + "/over/";
+  std::filesystem::create_directories(over + "gr/common/anim/Window");
+  const auto bytes = testsupport::readPackFile("gr/common/anim/Window/Window_small.bin");
+  ASSERT_FALSE(bytes.empty());
+  std::ofstream(over + ProgressDialog::WindowPath, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  engine::FileUtils::getInstance()->addSearchPath(over);
+
+  Job* job = start();
+  engine::FileUtils::getInstance()->clearSearchPaths();
+  ASSERT_NE(job, nullptr);
+  EXPECT_EQ(log, std::vector<std::string>{"begin"});
+  EXPECT_EQ(job->getGauge(), nullptr);
+  EXPECT_EQ(job->getMessageLabel(), nullptr);
+  frame(30);
+  job->setProgress(50, kKey);
+  frame();
+  job->finishProgress(0);
+  EXPECT_EQ(log.back(), "finish");
+  job->retain();
+  for (int i = 0; i < 120 && job->getParent(); ++i) frame();
+  EXPECT_EQ(job->getParent(), nullptr);
+  EXPECT_EQ(results, std::vector<int>{0});
+  job->release();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "dialogs/DialogFactory.h"
 
+#include "dialogs/AwardDialog.h"
 #include "dialogs/KeyMorvilDialog.h"
+#include "dialogs/MaikinExtraDialog.h"
 #include "dialogs/MessageDialog.h"
 
 namespace {
@@ -10,6 +12,8 @@ DialogFactory::CreatorMap makeCreators() {
   creators.max_load_factor(1.0f);
   creators.emplace("Message", &MessageDialog::createFromStringArgs);
   creators.emplace("KeyMorvil", &KeyMorvilDialog::createFromStringArgs);
+  creators.emplace("MaikinExtra", &MaikinExtraDialog::createFromStringArgs);
+  creators.emplace("Award", &AwardDialog::createFromStringArgs);
   return creators;
 }
 

@@ -60,8 +60,9 @@ void fillArea(modeltest::ModelTestBed& bed) {
 
 void setCounters(benchmark::State& state, double slotUpdatesPerIteration) {
   // Seconds per slot update (printed with its SI prefix, "n" for nanoseconds).
-  state.counters["per_slot_update"] = benchmark::Counter(slotUpdatesPerIteration * static_cast<double>(state.iterations()),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_slot_update"] =
+      benchmark::Counter(slotUpdatesPerIteration * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // One model frame of a full area (the model's update only; animations do not advance).
@@ -104,6 +105,11 @@ void BM_ReplayWorstCase(benchmark::State& state) {
   }
   setCounters(state, 10001.0 * static_cast<double>(bed.area().getSlots().size()));
 }
-BENCHMARK(BM_ReplayWorstCase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReplayWorstCase)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

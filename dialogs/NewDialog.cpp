@@ -91,9 +91,9 @@ NewDialog::~NewDialog() {
 }
 
 bool NewDialog::init(const std::string& windowPath, const std::string& buttonSetPath, const std::string& messageId,
-                     const std::vector<std::string>& messageArgs, const std::string& textAreaNode,
-                     const TextMap& texts, const TextArgMap& textArgs, const ImageMap& images,
-                     const ButtonMap& buttons, const AnimMap& anims, ResultCallback callback, bool skipWait) {
+                     const std::vector<std::string>& messageArgs, const std::string& textAreaNode, const TextMap& texts,
+                     const TextArgMap& textArgs, const ImageMap& images, const ButtonMap& buttons, const AnimMap& anims,
+                     ResultCallback callback, bool skipWait) {
   if (!initWithColor(engine::Color4B(0, 0, 0, 0))) return false;
   onClosed = std::move(callback);
   skipEnterWait = skipWait;
@@ -205,7 +205,8 @@ void NewDialog::setupButtonNodes(const ButtonMap& buttons) {
 
 void NewDialog::setupAnimation(const AnimMap& anims) {
   for (const auto& [name, data] : anims) {
-    if (auto* node = dynamic_cast<AnimationSpriteNode*>(findWindowNode(name))) node->setAnimation(data.animation, false);
+    if (auto* node = dynamic_cast<AnimationSpriteNode*>(findWindowNode(name)))
+      node->setAnimation(data.animation, false);
   }
 }
 

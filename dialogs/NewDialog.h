@@ -27,8 +27,8 @@ class NewDialog : public engine::LayerColor {
     std::string text;  // a text-table key or a literal text
     bool isKey = false;
     int fontSize = 0;
-    int hAlignment = 0;  // 0 left, 1 centre, 2 right
-    int vAlignment = 0;  // 0 top, 1 centre, 2 bottom
+    int hAlignment = 0;               // 0 left, 1 centre, 2 right
+    int vAlignment = 0;               // 0 top, 1 centre, 2 bottom
     engine::Vec2 anchor{0.5f, 0.5f};  // not read: the label is placed by its centre
   };
   struct ImageData {
@@ -70,9 +70,9 @@ class NewDialog : public engine::LayerColor {
 
   // Empty strings and maps leave their feature out. False only when the colour layer fails.
   virtual bool init(const std::string& windowPath, const std::string& buttonSetPath, const std::string& messageId,
-                    const std::vector<std::string>& messageArgs, const std::string& textAreaNode,
-                    const TextMap& texts, const TextArgMap& textArgs, const ImageMap& images,
-                    const ButtonMap& buttons, const AnimMap& anims, ResultCallback onClosed, bool skipEnterWait);
+                    const std::vector<std::string>& messageArgs, const std::string& textAreaNode, const TextMap& texts,
+                    const TextArgMap& textArgs, const ImageMap& images, const ButtonMap& buttons, const AnimMap& anims,
+                    ResultCallback onClosed, bool skipEnterWait);
   // Once the window's "enter" has ended (the state is still entering).
   virtual void entered() {}
   // Once "leave" has ended, before the dialog leaves its parent.
@@ -119,7 +119,7 @@ class NewDialog : public engine::LayerColor {
  protected:
   int32_t currentPage = 0;
   std::vector<MessageManager::Page> pages;
-  engine::Node* pageRoot = nullptr;         // retained
+  engine::Node* pageRoot = nullptr;          // retained
   AnimationSpriteNode* window = nullptr;     // retained
   AnimationSpriteNode* buttonSet = nullptr;  // retained
   AnimationUiFactory::UiTable uiTable;

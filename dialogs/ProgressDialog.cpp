@@ -27,8 +27,8 @@ bool ProgressDialog::init(ResultCallback closed) {
       max->setVisible(false);
     }
     if (engine::Node* anchor = window->getNodeByName(MessageNode)) {
-      messageLabel = LabelUtils::createLabel("", MessageFontSize, engine::Vec2(0.5f, 0.5f),
-                                             engine::Color4B(255, 255, 255, 255));
+      messageLabel =
+          LabelUtils::createLabel("", MessageFontSize, engine::Vec2(0.5f, 0.5f), engine::Color4B(255, 255, 255, 255));
       if (messageLabel) {
         messageLabel->retain();
         anchor->addChild(messageLabel);

@@ -22,9 +22,7 @@ size_t Food::getNumberOfEntries() const {
   return entries ? entries->size() : 0;
 }
 
-bool Food::isValidIndex(int32_t index) const {
-  return index >= 0 && static_cast<size_t>(index) < getNumberOfEntries();
-}
+bool Food::isValidIndex(int32_t index) const { return index >= 0 && static_cast<size_t>(index) < getNumberOfEntries(); }
 
 void Food::validate() {
   if (isValidIndex(properties_->foodIndex)) return;
@@ -35,7 +33,8 @@ void Food::validate() {
 bool Food::feedFood(int32_t index) {
   if (!isValidIndex(index)) return false;
   properties_->foodIndex = index;
-  properties_->remainingTime = std::max(entriesOf(data_)->Get(static_cast<flatbuffers::uoffset_t>(index))->duration(), 0.0f);
+  properties_->remainingTime =
+      std::max(entriesOf(data_)->Get(static_cast<flatbuffers::uoffset_t>(index))->duration(), 0.0f);
   return true;
 }
 

@@ -23,9 +23,9 @@ class Mold : public engine::Node {
   enum Type : int32_t { Circle = 0, Cloud = 1, Square = 2 };
   enum State : int32_t { Alive = 0, Vanishing = 1, Dead = 2 };
   static constexpr int moldTag = 6610;
-  static constexpr std::array<const char*, 3> MoldAnimSpritePaths = {
-      "gr/morvil/anim/Mold/Mold_circle.bin", "gr/morvil/anim/Mold/Mold_cloud.bin",
-      "gr/morvil/anim/Mold/Mold_square.bin"};
+  static constexpr std::array<const char*, 3> MoldAnimSpritePaths = {"gr/morvil/anim/Mold/Mold_circle.bin",
+                                                                     "gr/morvil/anim/Mold/Mold_cloud.bin",
+                                                                     "gr/morvil/anim/Mold/Mold_square.bin"};
 
   // Autoreleased; none when the type has no file or the file cannot be read.
   static Mold* create(int32_t type);
@@ -81,7 +81,8 @@ class MoldManager {
   Properties getProperties() const { return {getMoldStates()}; }
   // Resets and restores the first min(3, records) molds onto the slots' creatures; a record whose
   // slot index is not a slot leaves its mold dead and detached. Molds beyond the records stay.
-  void setMoldStates(const std::vector<std::shared_ptr<MorvilSlot>>& slots, const std::vector<Mold::Properties>& records);
+  void setMoldStates(const std::vector<std::shared_ptr<MorvilSlot>>& slots,
+                     const std::vector<Mold::Properties>& records);
   void setProperties(const std::vector<std::shared_ptr<MorvilSlot>>& slots, const Properties& properties) {
     setMoldStates(slots, properties.molds);
   }

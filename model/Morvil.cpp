@@ -44,8 +44,9 @@ void Morvil::setMorvilId(int32_t id, int32_t variant, bool asBase) {
   adultScale_ = entry ? entry->adultScale() : 0.0f;
   if (!node_) return;
   const uint32_t areaId = GameState::getInstance()->surveyAreaId;
-  node_->replaceTexture(PlaceholderSheet, MorvilDataUtils::getMorvilTexturePath(MorvilDataUtils::SurveyTexture,
-                                                                               static_cast<uint32_t>(id), areaId, variant));
+  node_->replaceTexture(PlaceholderSheet,
+                        MorvilDataUtils::getMorvilTexturePath(MorvilDataUtils::SurveyTexture, static_cast<uint32_t>(id),
+                                                              areaId, variant));
   node_->disableUpdating("null_adult", AdultScaleMask);
   if (engine::Node* adult = node_->getNodeByName("null_adult")) adult->setScale(adultScale_);
 }
@@ -87,8 +88,8 @@ void Morvil::saveMorvilState(MorvilState& record) {
 void Morvil::loadMorvilState(const MorvilState& record) {
   const bool known = record.morvilId >= 0 &&
                      MorvilData::getInstance()->getMorvilEntry(static_cast<uint32_t>(record.morvilId)) != nullptr;
-  const bool isState = getStateObject(record.state) != nullptr && record.state != kStateHarvesting &&
-                       record.state != kStateAerial;
+  const bool isState =
+      getStateObject(record.state) != nullptr && record.state != kStateHarvesting && record.state != kStateAerial;
   if (!known) {
     // An id from a save without a creature entry: the slot starts empty.
     baseMorvilId_ = 100;
@@ -195,8 +196,8 @@ void Morvil::setMorvilAdultPosToRoot() {
   if (!node_ || surveyArea_.expired()) return;
   engine::Node* part = node_->getNodeByNameRecursive("part 2");
   if (!part) return;
-  const engine::Vec2 world = part->getParent() ? part->getParent()->convertToWorldSpace(part->getPosition())
-                                               : part->getPosition();
+  const engine::Vec2 world =
+      part->getParent() ? part->getParent()->convertToWorldSpace(part->getPosition()) : part->getPosition();
   node_->setPosition(world);
   part->setPosition(0.0f, 0.0f);
 }

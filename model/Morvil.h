@@ -100,7 +100,7 @@ class Morvil {
   static constexpr int32_t DryMorvilId = 200;
   static constexpr int32_t ZvkKind = 2;
   // Growth thresholds, in growth units.
-  static constexpr float GrowUpMargin = 1.2f;    // grown when progress > (1 - ratio) + 1.2
+  static constexpr float GrowUpMargin = 1.2f;  // grown when progress > (1 - ratio) + 1.2
   static constexpr float TapGrowth = 0.15f;
   static constexpr float ForcedProgress = 3.0f;
   static constexpr float MoldProgress = 2.0f;

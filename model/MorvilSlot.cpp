@@ -2,8 +2,8 @@
 
 #include <numbers>
 
-#include "model/Mold.h"
 #include "model/ModelServices.h"
+#include "model/Mold.h"
 #include "model/SurveyArea.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Touch.h"
@@ -148,7 +148,17 @@ bool MorvilSlot::isMorvilHarvesting() const {
 
 bool MorvilSlot::isSlotReplantable() const {
   switch (getMorvilState()) {
-    case 0: case 1: case 2: case 3: case 4: case 7: case 10: case 12: case 13: case 14: case 15:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 7:
+    case 10:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
       return true;
     default:
       return false;
@@ -171,7 +181,13 @@ bool MorvilSlot::isMorvilTouchedWithOffset(const engine::Touch* touch, const eng
 
 bool MorvilSlot::isReplantableMorvilTouched(const engine::Touch* touch) const {
   switch (getMorvilState()) {
-    case 2: case 3: case 4: case 7: case 13: case 14: case 15:
+    case 2:
+    case 3:
+    case 4:
+    case 7:
+    case 13:
+    case 14:
+    case 15:
       return isMorvilTouched(touch);
     default:
       return false;

@@ -20,9 +20,8 @@ std::string pickIdle(const std::vector<const char*>& outcomes) {
 }
 
 const std::vector<const char*>& earlyIdles() {
-  static const std::vector<const char*> names = {"mrvseed01b", "mrvseed01c", "mrvseed01a", "mrvseed01a",
-                                                 "mrvseed01a", "mrvseed01a", "mrvseed01a", "mrvseed01a",
-                                                 "mrvseed01a"};
+  static const std::vector<const char*> names = {"mrvseed01b", "mrvseed01c", "mrvseed01a", "mrvseed01a", "mrvseed01a",
+                                                 "mrvseed01a", "mrvseed01a", "mrvseed01a", "mrvseed01a"};
   return names;
 }
 

@@ -142,7 +142,8 @@ void SurveyArea::loadSurveyArea(uint32_t areaId) {
     slotOfEntry[i] = nextSlot++;
     if (entry->looks() && entry->looks()->size() > 0) {
       const auto* look = entry->looks()->Get(weatherIndexFor(entry->looks()->size()));
-      if (look->color()) node->setColor(engine::Color3B(look->color()->red(), look->color()->green(), look->color()->blue()));
+      if (look->color())
+        node->setColor(engine::Color3B(look->color()->red(), look->color()->green(), look->color()->blue()));
     }
   }
   for (size_t i = 0; i < entryCount; ++i) {
@@ -226,7 +227,8 @@ void SurveyArea::setCurrentLevelParam() {
 }
 
 void SurveyArea::applyRareRate() {
-  int32_t rate = static_cast<int32_t>(static_cast<float>(environmentRareRate_) + food_.getCurrentFoodEntry().rareBonus());
+  int32_t rate =
+      static_cast<int32_t>(static_cast<float>(environmentRareRate_) + food_.getCurrentFoodEntry().rareBonus());
   const DebugAidState* debug = debugAid();
   if (debug && debug->rareRate >= 0) rate = debug->rareRate;
   const int32_t capped = std::min(rate, RareRateCap);

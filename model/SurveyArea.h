@@ -206,37 +206,37 @@ class SurveyArea : public GameState::IObserver, public std::enable_shared_from_t
   void resetMorvilColors();
   void installTouchListener();
 
-  Mode mode_ = Normal;                                      // 1
-  ISurveyAreaNode* areaNode_ = nullptr;                     // 2
-  IAnimationNode* harvestButton_ = nullptr;                 // 3
-  IAnimationNode* scopNode_ = nullptr;                      // 4
-  std::vector<std::shared_ptr<MorvilSlot>> slots_;          // 5
-  std::shared_ptr<MorvilScopSlot> scopSlot_;                // 6
-  float spawnTimer_ = 0.0f;                                 // 7
-  int32_t replantSource_ = -1;                              // 8
-  int32_t dropTarget_ = -1;                                 // 9
-  bool scopHarvesting_ = false;                             // 10
-  std::unique_ptr<SurveyAreaParamData> parameters_;         // 11: the area's own copy
-  LotteryMachine lottery_;                                  // 12
-  MorvilData morvilTable_;                                  // 13
-  DataFileBuffer rankTable_;                                // 14
-  RandomUtils::WeightedDice<int> slotPicker_;               // 15
-  RandomUtils::WeightedDice<float> reservePicker_;          // 16
-  RandomUtils::WeightedDice<unsigned int> weatherDice_;     // 17
-  RandomUtils::Dice<1, 100> bizarreRoll_;                   // 18
-  RandomUtils::WeightedDice<unsigned int> bizarreAreaPicker_;  // 19
-  std::unique_ptr<MoldManager> molds_;                      // 20
-  Food food_;                                               // 21
-  Dryer dryer_;                                             // 22
-  RandomUtils::Dice<1, 1024> moldRoll_;                     // 23
-  int32_t environmentRareRate_ = 0;                         // 24
-  int32_t zvkRate_ = 0;                                     // 25
-  int32_t moldRate_ = 0;                                    // 26
-  float environmentNutrition_ = 0.0f;                       // 27
-  uint32_t areaId_ = 0;                                     // 28: the record is looked up by id
-  std::vector<std::weak_ptr<IObserver>> observers_;         // 29
+  Mode mode_ = Normal;                                                 // 1
+  ISurveyAreaNode* areaNode_ = nullptr;                                // 2
+  IAnimationNode* harvestButton_ = nullptr;                            // 3
+  IAnimationNode* scopNode_ = nullptr;                                 // 4
+  std::vector<std::shared_ptr<MorvilSlot>> slots_;                     // 5
+  std::shared_ptr<MorvilScopSlot> scopSlot_;                           // 6
+  float spawnTimer_ = 0.0f;                                            // 7
+  int32_t replantSource_ = -1;                                         // 8
+  int32_t dropTarget_ = -1;                                            // 9
+  bool scopHarvesting_ = false;                                        // 10
+  std::unique_ptr<SurveyAreaParamData> parameters_;                    // 11: the area's own copy
+  LotteryMachine lottery_;                                             // 12
+  MorvilData morvilTable_;                                             // 13
+  DataFileBuffer rankTable_;                                           // 14
+  RandomUtils::WeightedDice<int> slotPicker_;                          // 15
+  RandomUtils::WeightedDice<float> reservePicker_;                     // 16
+  RandomUtils::WeightedDice<unsigned int> weatherDice_;                // 17
+  RandomUtils::Dice<1, 100> bizarreRoll_;                              // 18
+  RandomUtils::WeightedDice<unsigned int> bizarreAreaPicker_;          // 19
+  std::unique_ptr<MoldManager> molds_;                                 // 20
+  Food food_;                                                          // 21
+  Dryer dryer_;                                                        // 22
+  RandomUtils::Dice<1, 1024> moldRoll_;                                // 23
+  int32_t environmentRareRate_ = 0;                                    // 24
+  int32_t zvkRate_ = 0;                                                // 25
+  int32_t moldRate_ = 0;                                               // 26
+  float environmentNutrition_ = 0.0f;                                  // 27
+  uint32_t areaId_ = 0;                                                // 28: the record is looked up by id
+  std::vector<std::weak_ptr<IObserver>> observers_;                    // 29
   const GameData::SurveyAreaParam::LevelEntry* levelTable_ = nullptr;  // 30
-  int64_t lastUpdate_ = 0;                                  // 31
+  int64_t lastUpdate_ = 0;                                             // 31
 };
 
 template <class F>

@@ -5,9 +5,9 @@
 #include "model/Mold.h"
 #include "model/MorvilSlot.h"
 #include "model/SurveyArea.h"
-#include "platform/engine/IntervalActions.h"
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/EventListener.h"
+#include "platform/engine/IntervalActions.h"
 #include "platform/engine/Touch.h"
 
 namespace {

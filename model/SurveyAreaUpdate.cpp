@@ -49,8 +49,8 @@ void SurveyArea::updateNormal(float dt, bool autosaveAllowed) {
     }
   }
   const int64_t now = os::nowMicros();
-  const float elapsed = static_cast<float>(std::max<double>(static_cast<double>(now - lastUpdate_) / 1000000.0, 0.0)) *
-                        timeScale();
+  const float elapsed =
+      static_cast<float>(std::max<double>(static_cast<double>(now - lastUpdate_) / 1000000.0, 0.0)) * timeScale();
   lastUpdate_ = os::nowMicros();
   TimeReplay::run(
       elapsed, [this] { return food_.hasFood() ? getSpawnInterval() / 10.0f : TimeReplay::ChunkWithoutFood; },
@@ -85,7 +85,8 @@ void SurveyArea::updateNormalSub(float step, float dt, bool catchUp) {
 std::vector<int> SurveyArea::getSpawnableSlotsIndexes() const {
   std::vector<int> indexes;
   for (size_t i = 0; i < slots_.size(); ++i) {
-    if (static_cast<int32_t>(i) != replantSource_ && slots_[i]->isMorvilSpawnable()) indexes.push_back(static_cast<int>(i));
+    if (static_cast<int32_t>(i) != replantSource_ && slots_[i]->isMorvilSpawnable())
+      indexes.push_back(static_cast<int>(i));
   }
   return indexes;
 }

@@ -35,8 +35,8 @@ uint32_t getNumberOfFoundRareMorvils(uint32_t areaId) {
 }
 
 uint32_t getNumberOfFinishedRareMorvils(uint32_t areaId) {
-  return countWithEntry(areaId,
-                        [](const MorvilSurveyState& s) { return s.surveyProgress >= MorvilSurveyState::CompleteProgress; });
+  return countWithEntry(
+      areaId, [](const MorvilSurveyState& s) { return s.surveyProgress >= MorvilSurveyState::CompleteProgress; });
 }
 
 float getSurveyProgress(uint32_t areaId) {

@@ -5,8 +5,8 @@
 
 namespace TimeReplay {
 
-inline constexpr float SingleStepLimit = 0.1f;   // below this, one ordinary step
-inline constexpr int MaxChunks = 10000;          // time left after these is dropped
+inline constexpr float SingleStepLimit = 0.1f;       // below this, one ordinary step
+inline constexpr int MaxChunks = 10000;              // time left after these is dropped
 inline constexpr float RestEpsilon = 1.1920929e-7f;  // 2^-23: the replay is done below this
 inline constexpr float ChunkWithoutFood = 60.0f;
 

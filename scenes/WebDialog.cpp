@@ -256,8 +256,8 @@ void WebDialog::waitForLoadTimeout(const std::shared_ptr<LoadTimeout>& shared, i
   while (!shared->released) {
     const int64_t left = deadlineMicros - os::nowMicros();
     if (left <= 0) return;
-    shared->condition.wait_for(lock, std::min<std::chrono::microseconds>(std::chrono::microseconds(left),
-                                                                          kClockPollInterval));
+    shared->condition.wait_for(
+        lock, std::min<std::chrono::microseconds>(std::chrono::microseconds(left), kClockPollInterval));
   }
 }
 

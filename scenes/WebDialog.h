@@ -109,9 +109,9 @@ class WebDialog : public engine::Layer, public create_func<WebDialog> {
 
   int32_t state = Start;
   std::string url;
-  engine::Node* toolBar = nullptr;       // retained
-  engine::WebView* webView = nullptr;    // retained
-  NowLoading* nowLoading = nullptr;      // retained
+  engine::Node* toolBar = nullptr;     // retained
+  engine::WebView* webView = nullptr;  // retained
+  NowLoading* nowLoading = nullptr;    // retained
   bool closeRequested = false;
   std::future<void> loadTimeout;
   std::shared_ptr<LoadTimeout> loadTimeoutShared;

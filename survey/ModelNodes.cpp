@@ -44,7 +44,8 @@ void ToolkitAnimationNode::setAnimationIfDifferent(const std::string& name) { sp
 std::string ToolkitAnimationNode::getCurrentAnimation() const {
   const QFGLib::AnimationFile* file = AnimationFile::root(sprite_->getPlayer()->getData());
   const int index = sprite_->getAnimationIndex();
-  if (!file || !file->animations() || index < 0 || static_cast<flatbuffers::uoffset_t>(index) >= file->animations()->size()) {
+  if (!file || !file->animations() || index < 0 ||
+      static_cast<flatbuffers::uoffset_t>(index) >= file->animations()->size()) {
     return "";
   }
   const auto* name = file->animations()->Get(static_cast<flatbuffers::uoffset_t>(index))->name();
@@ -55,7 +56,9 @@ bool ToolkitAnimationNode::isAnimationPlaying() const { return sprite_->isPlayin
 
 bool ToolkitAnimationNode::hasAnimation(const std::string& name) const { return sprite_->hasAnimation(name); }
 
-engine::Node* ToolkitAnimationNode::getNodeByName(const std::string& name) const { return sprite_->getNodeByName(name); }
+engine::Node* ToolkitAnimationNode::getNodeByName(const std::string& name) const {
+  return sprite_->getNodeByName(name);
+}
 
 engine::Node* ToolkitAnimationNode::getNodeByNameRecursive(const std::string& name) const {
   return sprite_->getNodeByNameRecursive(name);

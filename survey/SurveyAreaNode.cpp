@@ -129,7 +129,8 @@ void SurveyAreaNode::setMorvilSlots() {
     std::snprintf(name, sizeof name, "null_morvil_%02d", n);
     engine::Node* found = areaAnimation_->getNodeByName(name);
     for (int i = 0; !found && i < areaAnimation_->getNumberOfNodes(); ++i) {
-      if (auto* nested = dynamic_cast<AnimationSpriteNode*>(areaAnimation_->getNode(i))) found = nested->getNodeByName(name);
+      if (auto* nested = dynamic_cast<AnimationSpriteNode*>(areaAnimation_->getNode(i)))
+        found = nested->getNodeByName(name);
     }
     if (!found) continue;
     found->setName(name);

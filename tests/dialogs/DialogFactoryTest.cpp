@@ -24,8 +24,8 @@ TEST_F(DialogFactoryTest, MessagesComeFromTheirIdAndArguments) {
   EXPECT_EQ(plain->getMessageId(), "EXIT_APP");
   EXPECT_NE(plain->getUiTable().find("button_close"), nullptr);
 
-  auto* withArgs =
-      dynamic_cast<MessageDialog*>(DialogFactory::createDialog({"Message", "BACKUP_303", "ARG_ONE", "ARG_TWO"}, recorder()));
+  auto* withArgs = dynamic_cast<MessageDialog*>(
+      DialogFactory::createDialog({"Message", "BACKUP_303", "ARG_ONE", "ARG_TWO"}, recorder()));
   ASSERT_NE(withArgs, nullptr);
   const std::string text = withArgs->getPages().at(0).text;
   EXPECT_NE(text.find("ARG_ONE"), std::string::npos);

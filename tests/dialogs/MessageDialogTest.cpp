@@ -29,9 +29,9 @@ TEST_F(MessageDialogTest, EachButtonReportsItsResult) {
     std::string button;
     int result;
   } cases[] = {
-      {MessageDialog::YesNo, "button_yes", 1}, {MessageDialog::YesNo, "button_no", 0},
+      {MessageDialog::YesNo, "button_yes", 1},   {MessageDialog::YesNo, "button_no", 0},
       {MessageDialog::OkMail, "button_mail", 2}, {MessageDialog::OkMail, "button_ok", 1},
-      {MessageDialog::Ok, "button_ok", 1},      {MessageDialog::Close, "button_close", 0},
+      {MessageDialog::Ok, "button_ok", 1},       {MessageDialog::Close, "button_close", 0},
   };
   for (const auto& c : cases) {
     results.clear();

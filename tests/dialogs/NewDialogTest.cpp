@@ -41,8 +41,8 @@ class NewDialogTest : public DialogFixture {
     buttons.emplace("button_yes", NewDialog::ButtonData{[] { return 7; }, false});
     buttons.emplace("button_no", NewDialog::ButtonData{[] { return 3; }, true});
     buttons.emplace("button_missing", NewDialog::ButtonData{[] { return 9; }, true});
-    EXPECT_TRUE(dialog->init(kWindow, kYesNo, "", {}, "", texts, textArgs, images, buttons, {}, recorder(),
-                             skipEnterWait));
+    EXPECT_TRUE(
+        dialog->init(kWindow, kYesNo, "", {}, "", texts, textArgs, images, buttons, {}, recorder(), skipEnterWait));
     dialog->autorelease();
     EXPECT_TRUE(DialogUtils::showAsModal(dialog));
     return dialog;

@@ -1,13 +1,13 @@
 // The progress dialog: the gauge follows the clamped percent from the first frame, the status line
 // shows text-table strings, finishing stops the gauge and closes, and the back key is swallowed.
 
+#include "data/StringTableData.h"
 #include "dialogs/DialogUtils.h"
 #include "dialogs/ProgressDialog.h"
-#include "data/StringTableData.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Label.h"
-#include "tests/support/PackPaths.h"
 #include "tests/dialogs/DialogSceneFixture.h"
+#include "tests/support/PackPaths.h"
 #include "toolkit/AnimationSpriteNode.h"
 
 #include <gtest/gtest.h>

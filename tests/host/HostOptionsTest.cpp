@@ -35,8 +35,15 @@ TEST(HostOptions, ParsesEveryOption) {
 
 TEST(HostOptions, RejectsBadValues) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"}, {"--frames", "x"}, {"--frames", "-1"}, {"--dt", "0"}, {"--frame-size", "10"},
-      {"--frame-size", "0x5"}, {"--clock", "yesterday"}, {"--seed", "1.5"}, {"--bogus"},
+      {"--frames"},
+      {"--frames", "x"},
+      {"--frames", "-1"},
+      {"--dt", "0"},
+      {"--frame-size", "10"},
+      {"--frame-size", "0x5"},
+      {"--clock", "yesterday"},
+      {"--seed", "1.5"},
+      {"--bogus"},
       {"--frames", "3", "--seconds", "1"},
   };
   for (const auto& args : bad) {

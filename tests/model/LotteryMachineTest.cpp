@@ -84,7 +84,7 @@ TEST_F(LotteryMachineTest, RatesOutsideTheRangeAreClamped) {
   lottery_.setRareRateData(rare_.get());
   lottery_.setRareRate(5000);
   EXPECT_EQ(drawMany(300).count(100), 0u);  // clamped to 1024: always rare
-  lottery_.setRareRate(-7);                  // clamped to 1: almost never rare
+  lottery_.setRareRate(-7);                 // clamped to 1: almost never rare
   EXPECT_GT(drawMany(300).at(100), 280);
 }
 

@@ -14,10 +14,26 @@
 namespace modeltest {
 namespace {
 
-const std::vector<std::string> kCreatureAnimations = {
-    "none", "mrvseed00", "mrvseed01a", "mrvseed01b", "mrvseed01c", "mrvseed03", "mrvseed03b", "mrv00",
-    "mrv00b", "mrv01a", "mrv01b", "mrv01c", "mrv01d", "mrv01e", "mrv02a_cellchange_1", "mrv02a_cellchange_2",
-    "mrv_ageru", "mrv_morau", "mrv_mutating", "mrv_mutated"};
+const std::vector<std::string> kCreatureAnimations = {"none",
+                                                      "mrvseed00",
+                                                      "mrvseed01a",
+                                                      "mrvseed01b",
+                                                      "mrvseed01c",
+                                                      "mrvseed03",
+                                                      "mrvseed03b",
+                                                      "mrv00",
+                                                      "mrv00b",
+                                                      "mrv01a",
+                                                      "mrv01b",
+                                                      "mrv01c",
+                                                      "mrv01d",
+                                                      "mrv01e",
+                                                      "mrv02a_cellchange_1",
+                                                      "mrv02a_cellchange_2",
+                                                      "mrv_ageru",
+                                                      "mrv_morau",
+                                                      "mrv_mutating",
+                                                      "mrv_mutated"};
 
 bool endsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;

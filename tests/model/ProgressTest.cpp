@@ -29,7 +29,7 @@ TEST_F(ProgressTest, OneHarvestThroughTheWholeChain) {
   // 1101 is worth 4: level 2, whose key is 1101 itself (not yet earned); the area's last kind is found,
   // so the medal, rank 2 and the two areas it opens follow.
   EXPECT_EQ(harvest(1101), (Calls{"leveledUp 2 0", "gaugeLocked 2", "nutrientsRatio 0.000", "harvested 1101 5",
-                                 "medal 1", "rankUp 2", "available 2", "available 3"}));
+                                  "medal 1", "rankUp 2", "available 2", "available 3"}));
   EXPECT_EQ(record().level, 2u);
   EXPECT_EQ(state().drRank, 2u);
   EXPECT_TRUE(area().isCurrentLevelLocked());
@@ -69,8 +69,8 @@ TEST_F(ProgressTest, OrdinaryAndDriedCreaturesNeverBlockTheMedal) {
   harvest(100);
   harvest(200);
   record().nutrients = 0;
-  EXPECT_EQ(harvest(1104), (Calls{"nutrientsRatio 0.600", "harvested 1104 13", "medal 1", "rankUp 2", "available 2",
-                                 "available 3"}));
+  EXPECT_EQ(harvest(1104),
+            (Calls{"nutrientsRatio 0.600", "harvested 1104 13", "medal 1", "rankUp 2", "available 2", "available 3"}));
 }
 
 TEST_F(ProgressTest, FirstZvkHarvestIssuesTheCardBeforeTheMedal) {
@@ -95,7 +95,7 @@ TEST_F(ProgressTest, CompletingTheLastKindEarnsTheTrophyAndTwoRanksAtOnce) {
   record(2).flags |= SurveyAreaState::Medal | SurveyAreaState::Trophy;
   // Not a first harvest: no medal try; the completion gives the trophy, 4 awards, ranks 2 and 3 at once.
   EXPECT_EQ(harvest(1104), (Calls{"nutrientsRatio 0.600", "harvested 1104 14", "trophy 1", "rankUp 3", "available 3",
-                                 "available 4", "available 5"}));
+                                  "available 4", "available 5"}));
   EXPECT_EQ(state().drRank, 3u);
 }
 

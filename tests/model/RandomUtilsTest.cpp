@@ -80,7 +80,8 @@ TEST(RandomUtils, DrawIndexEdges) {
   std::mt19937 g(1);
   EXPECT_EQ(RandomUtils::drawIndex(g, {}), 0u);
   EXPECT_EQ(RandomUtils::drawIndex(g, {0.0, 0.0}), 0u);
-  for (int i = 0; i < 1000; ++i) EXPECT_EQ(RandomUtils::drawIndex(g, RandomUtils::cumulativeOf({0.0, 0.0, 2.0, 0.0})), 2u);
+  for (int i = 0; i < 1000; ++i)
+    EXPECT_EQ(RandomUtils::drawIndex(g, RandomUtils::cumulativeOf({0.0, 0.0, 2.0, 0.0})), 2u);
 }
 
 TEST(RandomUtils, RandomGeneratorPicksAmongOutcomes) {

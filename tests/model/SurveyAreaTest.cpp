@@ -97,7 +97,8 @@ TEST_F(SurveyAreaTest, RoadOfOneTap) {
   bed_->frame();
   EXPECT_EQ(slot.getMorvilState(), kStateNone);
   EXPECT_TRUE(area.duringHarvesting());
-  ASSERT_TRUE(runUntil(*bed_, [&] { return area.getSpawnableSlotsIndexes().empty(); }, 100000));
+  ASSERT_TRUE(runUntil(
+      *bed_, [&] { return area.getSpawnableSlotsIndexes().empty(); }, 100000));
   // 9: the next save writes the new creature.
   const auto index = static_cast<size_t>(adult);
   area.stateWillSave(state());

@@ -324,7 +324,8 @@ TEST_F(TouchTest, SporesReachMatchingAdultNeighbours) {
   // Through the sower's own update: the neighbour mutates.
   put(1, kStateAdult, 1202);
   state().foodProperties = {1000.0f, 0};
-  for (int i = 0; i < 100 && bed_->creature(1).getState() == kStateAdult; ++i) bed_->slot(0).update(1.0f, 0.0f, 0.1f, true);
+  for (int i = 0; i < 100 && bed_->creature(1).getState() == kStateAdult; ++i)
+    bed_->slot(0).update(1.0f, 0.0f, 0.1f, true);
   EXPECT_EQ(bed_->creature(1).getState(), kStateMutating);
 }
 

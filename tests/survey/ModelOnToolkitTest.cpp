@@ -32,10 +32,10 @@ class ModelOnToolkitTest : public testsupport::WritableFolderTest {
 };
 
 TEST_F(ModelOnToolkitTest, SampleFilesHaveWhatTheModelNeeds) {
-  for (const char* path : {"gr/morvil/anim/morvil/mrv00.bin", "gr/morvil/anim/Mold/Mold_circle.bin",
-                           "gr/morvil/anim/Mold/Mold_cloud.bin", "gr/morvil/anim/Mold/Mold_square.bin",
-                           "gr/survey/anim/button_replant/Ui_harvest.bin", "gr/survey/anim/button_replant/Ui_scop.bin",
-                           "gr/survey/anim/button_replant/Ui_marker.bin"}) {
+  for (const char* path :
+       {"gr/morvil/anim/morvil/mrv00.bin", "gr/morvil/anim/Mold/Mold_circle.bin", "gr/morvil/anim/Mold/Mold_cloud.bin",
+        "gr/morvil/anim/Mold/Mold_square.bin", "gr/survey/anim/button_replant/Ui_harvest.bin",
+        "gr/survey/anim/button_replant/Ui_scop.bin", "gr/survey/anim/button_replant/Ui_marker.bin"}) {
     EXPECT_NE(ToolkitAnimationNode::create(path, ""), nullptr) << path;
   }
   ToolkitAnimationNode* creature = ToolkitAnimationNode::create("gr/morvil/anim/morvil/mrv00.bin", "none");

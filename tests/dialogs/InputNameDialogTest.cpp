@@ -2,10 +2,12 @@
 // when the stored name passes, the error line, the back-key rule, storing on decide, and the four
 // one-time analytics events.
 
+#include "data/DebugAidState.h"
 #include "data/GameState.h"
 #include "dialogs/DialogUtils.h"
 #include "platform/engine/Label.h"
 #include "scenes/InputNameDialog.h"
+#include "services/AdManager.h"
 #include "tests/dialogs/CardFixture.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +146,22 @@ TEST_F(InputNameDialogTest, EachEventIsLoggedOnceEver) {
   }
   EXPECT_EQ(storedName(), "Ren");
   for (flagtype::CommonFlag flag : {5u, 6u, 7u, 8u}) EXPECT_TRUE(GameState::getInstance()->isCommonFlagSet(flag));
+}
+
+TEST_F(InputNameDialogTest, EditingHidesTheBannerAndReturnLaysItOutAgain) {
+  AdManager::getInstance()->initialize("app");
+  scene->showBanner(true);
+  ASSERT_NE(scene->getBannerStrip(), nullptr);
+  InputNameDialog* dialog = open(InputNameDialog::Decide);
+  dialog->getEditBox()->begin();
+  EXPECT_EQ(scene->getBannerStrip(), nullptr);
+  EXPECT_FALSE(AdManager::getInstance()->getBanner()->isWantedVisible());
+
+  // The scene's own rule decides on return: here the debug aid asks for the banner.
+  dynamic_cast<DebugAidState*>(GameState::getInstance()->getExtraState(DebugAidState::Tag).get())->bannerMode = 1;
+  dialog->getEditBox()->pressReturn();
+  EXPECT_NE(scene->getBannerStrip(), nullptr);
+  EXPECT_TRUE(AdManager::getInstance()->getBanner()->isWantedVisible());
 }
 
 }  // namespace

@@ -4,9 +4,8 @@
 #include "data/LocalizeManager.h"
 #include "data/MorvilData.h"
 #include "data/MorvilDataUtils.h"
+#include "dialogs/DialogArgs.h"
 #include "services/CreateFunc.h"
-
-#include <charconv>
 
 KeyMorvilDialog::~KeyMorvilDialog() = default;
 
@@ -16,13 +15,9 @@ KeyMorvilDialog* KeyMorvilDialog::create(uint32_t morvilId, const ResultCallback
 
 engine::Node* KeyMorvilDialog::createFromStringArgs(StringIterator first, StringIterator end,
                                                     const ResultCallback& callback) {
-  if (first == end || first->empty()) return nullptr;
-  const std::string& text = *first;
-  uint32_t morvilId = 0;
-  // Digits only: no sign, no blanks, nothing after the number, no wrap-around.
-  const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), morvilId);
-  if (error != std::errc() || rest != text.data() + text.size()) return nullptr;
-  return create(morvilId, callback);
+  if (first == end) return nullptr;
+  const auto morvilId = dialogargs::parseId(*first);
+  return morvilId ? create(*morvilId, callback) : nullptr;
 }
 
 std::string KeyMorvilDialog::getMorvilLabel(uint32_t morvilId) {

@@ -1,6 +1,7 @@
 #include "host/HostOptions.h"
 
-#include <cerrno>
+#include "host/NumberText.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -8,26 +9,6 @@
 
 namespace host {
 namespace {
-
-bool parseInt(const std::string& s, int64_t& out) {
-  if (s.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  const long long v = std::strtoll(s.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0') return false;
-  out = v;
-  return true;
-}
-
-bool parseDouble(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
-  out = v;
-  return true;
-}
 
 // "YYYY-MM-DDTHH:MM:SSZ" (UTC) or plain epoch seconds.
 bool parseClock(const std::string& s, int64_t& out) {

@@ -1,34 +1,14 @@
 #include "host/InputScript.h"
 
-#include <cerrno>
+#include "host/NumberText.h"
+
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 namespace host {
 namespace {
-
-bool toNumber(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
-  out = v;
-  return true;
-}
-
-bool toInt(const std::string& s, int64_t& out) {
-  if (s.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  const long long v = std::strtoll(s.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0') return false;
-  out = v;
-  return true;
-}
 
 using Kind = InputEvent::Kind;
 
@@ -61,10 +41,10 @@ std::string parseLine(const std::string& raw, int lineNumber, InputScript& scrip
   const std::string& when = words[0];
   if (when.size() > 1 && when[0] == 'f') {
     int64_t frame = 0;
-    if (!toInt(when.substr(1), frame) || frame < 1) return "a frame number is f1 or later, not '" + when + "'";
+    if (!parseInt(when.substr(1), frame) || frame < 1) return "a frame number is f1 or later, not '" + when + "'";
     event.byFrame = true;
     event.frame = frame;
-  } else if (!toNumber(when, event.seconds) || event.seconds < 0) {
+  } else if (!parseDouble(when, event.seconds) || event.seconds < 0) {
     return "time '" + when + "' is not seconds >= 0 or a frame number like f90";
   }
   if (words.size() < 2) return "a command must follow the time";
@@ -90,20 +70,20 @@ std::string parseLine(const std::string& raw, int lineNumber, InputScript& scrip
     int64_t whole = 0;
     switch (c) {
       case 'i':
-        if (!toInt(arg, whole) || whole < 0 || whole > 1000) return "touch id '" + arg + "' is not 0 to 1000";
+        if (!parseInt(arg, whole) || whole < 0 || whole > 1000) return "touch id '" + arg + "' is not 0 to 1000";
         event.id = static_cast<int>(whole);
         break;
       case 'x':
       case 'y':
-        if (!toNumber(arg, number)) return "coordinate '" + arg + "' is not a number";
+        if (!parseDouble(arg, number)) return "coordinate '" + arg + "' is not a number";
         (c == 'x' ? event.x : event.y) = static_cast<float>(number);
         break;
       case 'k':
-        if (!toInt(arg, whole) || whole < 0 || whole > 1000) return "key code '" + arg + "' is not 0 to 1000";
+        if (!parseInt(arg, whole) || whole < 0 || whole > 1000) return "key code '" + arg + "' is not 0 to 1000";
         event.key = static_cast<int>(whole);
         break;
       case 's':
-        if (!toNumber(arg, event.step)) return "clock step '" + arg + "' is not seconds";
+        if (!parseDouble(arg, event.step)) return "clock step '" + arg + "' is not seconds";
         break;
       default:
         break;

@@ -1,0 +1,15 @@
+#pragma once
+// Whole-text number parsing for the host's options and scripts: the entire text must be the number.
+
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+// Base-10 integer; false for empty text, trailing characters or overflow.
+bool parseInt(const std::string& text, int64_t& out);
+
+// Finite decimal number; false for empty text, trailing characters, overflow, inf or NaN.
+bool parseDouble(const std::string& text, double& out);
+
+}  // namespace host

@@ -4,6 +4,7 @@
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/EventListener.h"
 #include "scenes/BaseScene.h"
+#include "scenes/TouchBlocker.h"
 #include "toolkit/AnimationSpriteNode.h"
 
 NowLoading::~NowLoading() {
@@ -27,12 +28,7 @@ bool NowLoading::init(Type type) {
   }
 
   auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-  auto* touch = engine::EventListenerTouchOneByOne::create();
-  touch->onTouchBegan = [](engine::Touch*, engine::Event* event) {
-    event->stopPropagation();
-    return false;
-  };
-  dispatcher->addEventListenerWithSceneGraphPriority(touch, this);
+  blockTouchesBelow(this);
 
   auto* keyboard = engine::EventListenerKeyboard::create();
   keyboard->onKeyPressed = [](engine::KeyCode key, engine::Event* event) {

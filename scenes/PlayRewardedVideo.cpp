@@ -3,10 +3,8 @@
 #include "data/MessageManager.h"
 #include "dialogs/DialogUtils.h"
 #include "dialogs/MessageDialog.h"
-#include "platform/engine/Director.h"
-#include "platform/engine/EventDispatcher.h"
-#include "platform/engine/EventListener.h"
 #include "scenes/NowLoading.h"
+#include "scenes/TouchBlocker.h"
 #include "services/AdManager.h"
 #include "services/SoundManager.h"
 
@@ -33,12 +31,7 @@ bool PlayRewardedVideo::init(const std::string& rewardMessageKey, const Callback
   NowLoading* busy = NowLoading::create(NowLoading::Standard);
   if (busy && DialogUtils::showAsModal(busy)) engine::assignRetained(overlay, busy);
 
-  auto* touch = engine::EventListenerTouchOneByOne::create();
-  touch->onTouchBegan = [](engine::Touch*, engine::Event* event) {
-    event->stopPropagation();
-    return false;
-  };
-  engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+  blockTouchesBelow(this);
   return ok;
 }
 

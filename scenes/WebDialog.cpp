@@ -15,6 +15,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Threads.h"
 #include "scenes/BaseScene.h"
+#include "scenes/TouchBlocker.h"
 #include "services/NetworkUtils.h"
 #include "toolkit/AnimationSpriteNode.h"
 
@@ -116,12 +117,7 @@ bool WebDialog::init(const std::string& firstUrl, NowLoading::Type type) {
   setNowLoading(type);
 
   auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-  auto* touch = engine::EventListenerTouchOneByOne::create();
-  touch->onTouchBegan = [](engine::Touch*, engine::Event* event) {
-    event->stopPropagation();
-    return false;
-  };
-  dispatcher->addEventListenerWithSceneGraphPriority(touch, this);
+  blockTouchesBelow(this);
 
   auto* keyboard = engine::EventListenerKeyboard::create();
   keyboard->onKeyPressed = [this](engine::KeyCode key, engine::Event* event) {

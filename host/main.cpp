@@ -4,8 +4,6 @@
 #include "host/HostRunner.h"
 #include "host/InputScript.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,21 +30,25 @@ int main(int argc, char** argv) {
     }
     script = std::move(loaded.script);
   }
+  if (const std::string problem = host::checkScriptAgainstOptions(options, script); !problem.empty()) {
+    std::fprintf(stderr, "glimmer-host: %s: %s\n", options.script.c_str(), problem.c_str());
+    return 2;
+  }
 
   host::HostRunner runner(options);
   runner.setEcho(options.verbosity > 0);
-  // Without --frames or --seconds: five seconds, or one second past the script's last event.
-  const int64_t frames = options.frameCount(std::max(5.0, script.lastSeconds(options.dt) + 1.0));
+  const int64_t frames = *options.frameCount(script);
   runner.setScript(std::move(script));
   if (!runner.start()) {
     std::fprintf(stderr, "glimmer-host: %s\n", runner.error().c_str());
-    return 1;
+    return 2;
   }
   runner.run(frames);
   if (options.verbosity > 0) {
     std::printf("glimmer-host: ran %lld frames (%.3f s of game time) on %s, writable %s; running scene %s\n",
                 static_cast<long long>(runner.frame()), runner.seconds(), options.assets.c_str(),
                 options.writable.c_str(), runner.runningSceneName().c_str());
+    if (const std::string note = runner.endNote(); !note.empty()) std::printf("glimmer-host: %s\n", note.c_str());
   }
   return 0;
 }

@@ -19,13 +19,21 @@ BaseScene::SceneFactory& titleFactory() {
   return factory;
 }
 
+bool& titleFactorySet() {
+  static bool set = false;
+  return set;
+}
+
 }  // namespace
 
 void NoticeScene::setTitleFactory(SceneFactory factory) {
+  titleFactorySet() = static_cast<bool>(factory);
   titleFactory() = factory ? std::move(factory) : []() -> engine::Scene* { return nullptr; };
 }
 
 const BaseScene::SceneFactory& NoticeScene::getTitleFactory() { return titleFactory(); }
+
+bool NoticeScene::hasTitleFactory() { return titleFactorySet(); }
 
 NoticeScene::~NoticeScene() = default;
 

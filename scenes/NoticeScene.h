@@ -39,6 +39,8 @@ class NoticeScene : public BaseScene, public create_func<NoticeScene> {
   // replacement fails and the notice stays for good.
   static void setTitleFactory(SceneFactory factory);
   static const SceneFactory& getTitleFactory();
+  // Whether a factory was set (the host says why a run ends on the notice while none is).
+  static bool hasTitleFactory();
 
  private:
   void gotoTitle();

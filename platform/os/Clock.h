@@ -44,6 +44,10 @@ int64_t nowMicros();
 int64_t nowSeconds();  // whole seconds, rounded toward negative infinity
 std::chrono::system_clock::time_point now();
 
+// Nanoseconds of the monotonic clock (CLOCK_MONOTONIC, which the JVM's System.nanoTime also reads):
+// stamps that put events of different sources in one order. Not a wall time; never stepped.
+int64_t monotonicNanos();
+
 // Installs a clock for the life of the scope, then restores the previous one.
 class ScopedClock {
  public:

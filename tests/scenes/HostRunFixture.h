@@ -3,6 +3,8 @@
 // fixed clock and time zone, and the JVM's host activity stand-in.
 
 #include "host/HostRunner.h"
+#include "scenes/NoticeScene.h"
+#include "scenes/SceneFactory.h"
 #include "tests/support/JvmTest.h"
 #include "tests/support/PackPaths.h"
 
@@ -59,6 +61,20 @@ class HostRunFixture : public testsupport::JvmTest {
 
  private:
   std::unique_ptr<host::HostRunner> runner_;
+};
+
+// The same with `Title` as the scene the notice moves on to.
+template <class Title>
+class HostRunWithTitleFixture : public HostRunFixture {
+ protected:
+  void SetUp() override {
+    HostRunFixture::SetUp();
+    NoticeScene::setTitleFactory(createSceneOf<Title>);
+  }
+  void TearDown() override {
+    NoticeScene::setTitleFactory(nullptr);
+    HostRunFixture::TearDown();
+  }
 };
 
 }  // namespace testscenes

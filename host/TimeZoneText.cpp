@@ -68,8 +68,8 @@ bool ruleDate(Reader& r) {
     if (!r.number(3, value) || value < 1 || value > 365) return false;
   } else if (r.take('M')) {
     int week = 0, day = 0;
-    if (!r.number(2, value) || value < 1 || value > 12 || !r.take('.') || !r.number(1, week) || week < 1 ||
-        week > 5 || !r.take('.') || !r.number(1, day) || day > 6) {
+    if (!r.number(2, value) || value < 1 || value > 12 || !r.take('.') || !r.number(1, week) || week < 1 || week > 5 ||
+        !r.take('.') || !r.number(1, day) || day > 6) {
       return false;
     }
   } else if (!r.number(3, value) || value > 365) {

@@ -75,7 +75,7 @@ TEST_F(HostRunnerTest, TheFirstLinesEchoTheConfigurationAndTheSwitchesReachTheHo
 
 TEST_F(HostRunnerTest, InputInTheBackgroundIsDroppedAndTouchesDownAreCancelled) {
   host::HostRunner& run = start();
-  run.touchDown(3, 100, 100);  // on the launch scene, held on
+  run.touchDown(3, 100, 100);      // on the launch scene, held on
   run.run(NoticeEnterFrame + 90);  // the notice takes a tap now
   run.background();
   run.tap(320, 568);
@@ -84,7 +84,8 @@ TEST_F(HostRunnerTest, InputInTheBackgroundIsDroppedAndTouchesDownAreCancelled) 
   EXPECT_EQ(count("fade-start NoticeScene"), 0u) << "a tap in the background reached the notice";
   EXPECT_TRUE(engine::Director::getInstance()->getOpenGLView()->getActiveTouchIds().empty());
   EXPECT_EQ(count("input touch-cancelled 3 (the app goes to the background)"), 1u);
-  EXPECT_EQ(texts("input tap"), (std::vector<std::string>{"input tap 0 (320, 568): dropped, the app is in the background"}));
+  EXPECT_EQ(texts("input tap"),
+            (std::vector<std::string>{"input tap 0 (320, 568): dropped, the app is in the background"}));
   EXPECT_EQ(texts("input key"), (std::vector<std::string>{"input key 6: dropped, the app is in the background"}));
 
   run.foreground();

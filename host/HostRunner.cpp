@@ -245,8 +245,6 @@ bool HostRunner::start() {
         javahost::HostScript::setAdPixelSize(size, options_.bannerWidth, options_.bannerHeight);
       }
     }
-  } else {
-    observe("host no JVM: host calls give neutral answers");
   }
   audio::AudioKitControl::setInitFails(options_.audioFails);
   firebase::FirebaseControl::setCreateFails(options_.firebaseFails);
@@ -302,7 +300,9 @@ void HostRunner::observeConfiguration() {
   observe("config tz " + (!o.tz.empty() ? o.tz : tz ? *tz + " (TZ of the environment)" : std::string("system")));
   observe("config seed " + (o.seed ? std::to_string(*o.seed) : std::string("random")));
   observe("config dt " + numberText(o.dt) + (o.realtime ? " realtime" : " fixed"));
-  if (o.activity) {
+  if (!javahost::isJvmRunning()) {
+    observe("config activity none (no JVM: host calls give neutral answers)");
+  } else if (o.activity) {
     observe("config activity(lang=" + o.lang + ", density=" + numberText(o.density) +
             ", versionCode=" + (o.versionCode ? std::to_string(*o.versionCode) : std::string("default")) +
             ", connected=" + yesNo(!o.offline) + ", sharable=" + yesNo(!o.noShare) + ", banner=" +
@@ -430,7 +430,7 @@ void HostRunner::deliver(const InputEvent& event) {
       }
       break;
     case Kind::ClockStep:
-      observe("input " + event.describe());
+      observe("input " + event.describe() + (clock_ ? "" : ": ignored, the clock is not fixed"));
       if (clock_) {
         // Kept within the range --clock accepts.
         const int64_t limit = HostOptions::MaxClock * 1000000;

@@ -70,7 +70,8 @@ class HostRunner {
   void key(int code);
   void background();
   void foreground();
-  // With a fixed clock only: moves "now" by that much.
+  // With a fixed clock only (else logged as ignored): moves "now" by that much, within the range of
+  // --clock.
   void stepClock(double seconds);
 
   // ---- observation

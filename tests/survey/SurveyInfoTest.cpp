@@ -86,12 +86,8 @@ TEST_F(SurveyInfoTest, QueuedActionsPlayOneAFrameEachWaitingForThePadlockOnceALo
       {"lock, level up, unlock",
        {SurveyInfo::Lock, SurveyInfo::LevelUp, SurveyInfo::Unlock},
        {{1, "lock"}, {1 + PadlockSteps, "lock"}, {2 + PadlockSteps, "unlock"}}},
-      {"a level up before any lock costs one frame",
-       {SurveyInfo::LevelUp, SurveyInfo::Lock},
-       {{1, "?"}, {2, "lock"}}},
-      {"unlock, unlock",
-       {SurveyInfo::Unlock, SurveyInfo::Unlock},
-       {{1, "unlock"}, {1 + PadlockSteps, "unlock"}}},
+      {"a level up before any lock costs one frame", {SurveyInfo::LevelUp, SurveyInfo::Lock}, {{1, "?"}, {2, "lock"}}},
+      {"unlock, unlock", {SurveyInfo::Unlock, SurveyInfo::Unlock}, {{1, "unlock"}, {1 + PadlockSteps, "unlock"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -70,7 +70,7 @@ class WeatherReportTest : public testsupport::WritableFolderTest {
   // Shows an overlay at the screen's centre and steps it until it has gone (at most 20 s); `tapAt`
   // says before which steps to tap.
   Playback play(WeatherReport::Type type, bool slideIn, const std::function<bool(int, const WeatherReport&)>& tapAt,
-           bool dropObserver = false) {
+                bool dropObserver = false) {
     Playback run;
     std::vector<std::string> notes;
     auto observer = std::make_shared<Observer>(&notes);
@@ -116,9 +116,17 @@ TEST_F(WeatherReportTest, RunsItsPhasesNotifyingOnceEachAndRemovesItself) {
   } cases[] = {
       {"report without slide-in", WeatherReport::Weather, false, 2, {0, 0, 78, 89, 23}, {"1 covered", "191 finished"}},
       {"report sliding in", WeatherReport::Weather, true, 1, {22, 1, 78, 89, 23}, {"24 covered", "214 finished"}},
-      {"the mascot's swap slides in without slide-in", WeatherReport::Kappa, false, 1, {18, 1, 28, 39, 19},
+      {"the mascot's swap slides in without slide-in",
+       WeatherReport::Kappa,
+       false,
+       1,
+       {18, 1, 28, 39, 19},
        {"20 covered", "106 finished"}},
-      {"the mascot's swap with slide-in", WeatherReport::Kappa, true, 1, {18, 1, 28, 39, 19},
+      {"the mascot's swap with slide-in",
+       WeatherReport::Kappa,
+       true,
+       1,
+       {18, 1, 28, 39, 19},
        {"20 covered", "106 finished"}},
   };
   for (const auto& c : cases) {
@@ -142,13 +150,21 @@ TEST_F(WeatherReportTest, ATapCountsOnlyOnceStartHasPassedFrame15) {
     std::vector<int> stepsIn;
   } cases[] = {
       {"no tap", WeatherReport::Weather, never, true, {22, 1, 78, 89, 23}},
-      {"taps up to frame 15 change nothing", WeatherReport::Weather,
+      {"taps up to frame 15 change nothing",
+       WeatherReport::Weather,
        [](int, const WeatherReport& r) { return r.getState() == WeatherReport::Start && !r.areTapsAccepted(); },
-       true, {22, 1, 78, 89, 23}},
-      {"a tap once accepted: forecast for one step, end in full", WeatherReport::Weather,
-       [](int, const WeatherReport& r) { return r.areTapsAccepted(); }, true, {22, 1, 32, 1, 23}},
-      {"a tap while ending changes nothing", WeatherReport::Weather,
-       [](int, const WeatherReport& r) { return r.getState() == WeatherReport::End; }, true, {22, 1, 78, 89, 23}},
+       true,
+       {22, 1, 78, 89, 23}},
+      {"a tap once accepted: forecast for one step, end in full",
+       WeatherReport::Weather,
+       [](int, const WeatherReport& r) { return r.areTapsAccepted(); },
+       true,
+       {22, 1, 32, 1, 23}},
+      {"a tap while ending changes nothing",
+       WeatherReport::Weather,
+       [](int, const WeatherReport& r) { return r.getState() == WeatherReport::End; },
+       true,
+       {22, 1, 78, 89, 23}},
       {"a start of 15 frames never takes taps", WeatherReport::Kappa, from(1), false, {18, 1, 28, 39, 19}},
   };
   for (const auto& c : cases) {
@@ -195,7 +211,8 @@ TEST_F(WeatherReportTest, SetWeatherReplacesTheScreenAndTheLocalisedTextPicture)
     ASSERT_NE(text, nullptr);
     const auto shows = [](engine::Node* anchor, const char* picture) {
       if (!picture) return anchor->getChildrenCount() == 0;
-      auto* sprite = anchor->getChildrenCount() == 1 ? dynamic_cast<engine::Sprite*>(anchor->getChildren()[0]) : nullptr;
+      auto* sprite =
+          anchor->getChildrenCount() == 1 ? dynamic_cast<engine::Sprite*>(anchor->getChildren()[0]) : nullptr;
       return sprite && sprite->getTexture() == engine::Director::getInstance()->getTextureCache()->getTextureForKey(
                                                    std::string("gr/common/img/weather/") + picture);
     };

@@ -122,6 +122,6 @@ class TitleScene : public BaseScene, public create_func<TitleScene> {
   AnimationUiFactory::UiTable uiTable;
   bool ready = false;
   bool webInfoProcessed = false;
-  WebInfoManager* webInfoFetcher = nullptr;  // retained
+  WebInfoManager* webInfoFetcher = nullptr;   // retained
   AnimationSpriteNode* infoButton = nullptr;  // retained
 };

@@ -70,9 +70,7 @@ class TitleSceneTest : public HostRunFixture {
   }
   static std::string stored(const char* key) { return engine::UserDefault::getInstance()->getStringForKey(key); }
 
-  static TitleScene* title() {
-    return dynamic_cast<TitleScene*>(engine::Director::getInstance()->getRunningScene());
-  }
+  static TitleScene* title() { return dynamic_cast<TitleScene*>(engine::Director::getInstance()->getRunningScene()); }
   // Taps the notice and runs until the title's entry fade has ended.
   TitleScene* enterTitle() {
     host::HostRunner& run = runner();
@@ -189,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TitleVersionTest,
 
 TEST(TitleVersionText, FourPiecesGetTheBuildInBracketsAnythingElseStaysWhole) {
   const std::pair<const char*, const char*> rows[] = {
-      {"1.2.3.45", "Ver. 1.2.3(45)"}, {"1..2.3.4", "Ver. 1.2.3(4)"}, {".1.2.3.4.", "Ver. 1.2.3(4)"},
+      {"1.2.3.45", "Ver. 1.2.3(45)"}, {"1..2.3.4", "Ver. 1.2.3(4)"},   {".1.2.3.4.", "Ver. 1.2.3(4)"},
       {"1.2.3", "Ver. 1.2.3"},        {"1.2.3.4.5", "Ver. 1.2.3.4.5"}, {"", "Ver. "},
   };
   for (const auto& [version, text] : rows) EXPECT_EQ(TitleScene::versionText(version), text) << version;
@@ -253,21 +251,20 @@ TEST_P(TitleWebInfoTest, Row) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TitleWebInfoTest,
-    ::testing::Values(
-        WebInfoRow{"new information is stored and opened", nullptr, nullptr, 200, "K1,https://x/1", "K1",
-                   "https://x/1", "https://x/1", false},
-        WebInfoRow{"the stored key is not shown again", "K1", "https://x/1", 200, "K1,https://x/1", "K1",
-                   "https://x/1", nullptr, true},
-        WebInfoRow{"a newer key replaces the stored one", "K1", "https://x/1", 200, "K2,https://x/2", "K2",
-                   "https://x/2", "https://x/2", true},
-        WebInfoRow{"a failed fetch changes nothing", nullptr, nullptr, 404, "K1,https://x/1", "", "", nullptr,
-                   false},
-        WebInfoRow{"an answer without a pair keeps the stored notice", "K1", "https://x/1", 200, "garbage", "K1",
-                   "https://x/1", nullptr, true},
-        WebInfoRow{"an empty answer keeps the stored notice", "K1", "https://x/1", 200, "", "K1", "https://x/1",
-                   nullptr, true},
-        WebInfoRow{"an address that is not https is no information", "K1", "https://x/1", 200,
-                   "K2,javascript:alert(1)", "K1", "https://x/1", nullptr, true}));
+    ::testing::Values(WebInfoRow{"new information is stored and opened", nullptr, nullptr, 200, "K1,https://x/1", "K1",
+                                 "https://x/1", "https://x/1", false},
+                      WebInfoRow{"the stored key is not shown again", "K1", "https://x/1", 200, "K1,https://x/1", "K1",
+                                 "https://x/1", nullptr, true},
+                      WebInfoRow{"a newer key replaces the stored one", "K1", "https://x/1", 200, "K2,https://x/2",
+                                 "K2", "https://x/2", "https://x/2", true},
+                      WebInfoRow{"a failed fetch changes nothing", nullptr, nullptr, 404, "K1,https://x/1", "", "",
+                                 nullptr, false},
+                      WebInfoRow{"an answer without a pair keeps the stored notice", "K1", "https://x/1", 200,
+                                 "garbage", "K1", "https://x/1", nullptr, true},
+                      WebInfoRow{"an empty answer keeps the stored notice", "K1", "https://x/1", 200, "", "K1",
+                                 "https://x/1", nullptr, true},
+                      WebInfoRow{"an address that is not https is no information", "K1", "https://x/1", 200,
+                                 "K2,javascript:alert(1)", "K1", "https://x/1", nullptr, true}));
 
 TEST_F(TitleSceneTest, AnAnswerDuringTheEntryFadeWaitsForItsEnd) {
   answer(200, "K1,https://x/1", 0);
@@ -385,6 +382,17 @@ TEST_F(TitleSceneTest, WithoutASurveySceneATapStaysOnTheTitle) {
   EXPECT_EQ(played(TitleScene::StartGameSe), 1u);
 }
 
+TEST_F(TitleSceneTest, AnAnswerAfterTheTitleHasGoneReachesOnlyTheFetcher) {
+  answer(200, "K1,https://x/1", 90);
+  ASSERT_NE(startAndEnterTitle(), nullptr);
+  runner().tap(320, 568);
+  runner().run(20);
+  ASSERT_EQ(runner().runningSceneName(), "SurveyProbe");
+  runner().run(90);
+  EXPECT_EQ(engine::HttpClient::getInstance()->getDeliveryLog().size(), 1u);
+  EXPECT_EQ(stored(AppConstants::UserDefaultKey_WebInfoKey), "") << "nothing acts on it any more";
+}
+
 // ---- back key
 
 TEST_F(TitleSceneTest, TheBackKeyWaitsForTheCheckThenAsksBeforeEndingTheApp) {
@@ -464,21 +472,21 @@ TEST_P(TitleLanguageTest, BarsOpenTheAddressOfTheLanguage) {
   EXPECT_EQ(played(TitleScene::StartGameSe), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, TitleLanguageTest,
-    ::testing::Values(LanguageRow{"japanese", "ja", LocalizeManager::LangType::Ja,
-                                  TitleScene::RecommendAppUrlMap.at("ja").c_str(),
-                                  TitleScene::DeleteAccountUrlMap.at("ja").c_str()},
-                      LanguageRow{"traditional chinese", "ja", LocalizeManager::LangType::Zhtw,
-                                  TitleScene::RecommendAppUrlMap.at("zhtw").c_str(),
-                                  TitleScene::DeleteAccountUrlMap.at("zhtw").c_str()},
-                      LanguageRow{"device traditional chinese", "zhtw", LocalizeManager::LangType::Device,
-                                  TitleScene::RecommendAppUrlMap.at("zhtw").c_str(),
-                                  TitleScene::DeleteAccountUrlMap.at("zhtw").c_str()},
-                      // A device language without texts reads as Japanese throughout the game.
-                      LanguageRow{"device english", "en", LocalizeManager::LangType::Device,
-                                  TitleScene::RecommendAppUrlMap.at("ja").c_str(),
-                                  TitleScene::DeleteAccountUrlMap.at("ja").c_str()}));
+INSTANTIATE_TEST_SUITE_P(Rows, TitleLanguageTest,
+                         ::testing::Values(LanguageRow{"japanese", "ja", LocalizeManager::LangType::Ja,
+                                                       TitleScene::RecommendAppUrlMap.at("ja").c_str(),
+                                                       TitleScene::DeleteAccountUrlMap.at("ja").c_str()},
+                                           LanguageRow{"traditional chinese", "ja", LocalizeManager::LangType::Zhtw,
+                                                       TitleScene::RecommendAppUrlMap.at("zhtw").c_str(),
+                                                       TitleScene::DeleteAccountUrlMap.at("zhtw").c_str()},
+                                           LanguageRow{"device traditional chinese", "zhtw",
+                                                       LocalizeManager::LangType::Device,
+                                                       TitleScene::RecommendAppUrlMap.at("zhtw").c_str(),
+                                                       TitleScene::DeleteAccountUrlMap.at("zhtw").c_str()},
+                                           // A device language without texts reads as Japanese throughout the game.
+                                           LanguageRow{"device english", "en", LocalizeManager::LangType::Device,
+                                                       TitleScene::RecommendAppUrlMap.at("ja").c_str(),
+                                                       TitleScene::DeleteAccountUrlMap.at("ja").c_str()}));
 
 TEST(TitleScene, TheLanguageMapsNameTheJapaneseAndTheChinesePages) {
   for (const auto* map : {&TitleScene::RecommendAppUrlMap, &TitleScene::DeleteAccountUrlMap}) {

@@ -525,6 +525,16 @@ TEST_F(TitleSceneTest, BarsSitAlongTheBottomWithTheIconInTheAppStoreBar) {
     EXPECT_EQ(widget->getNode()->getParent(), scene->getBottomBox()) << name;
   }
   EXPECT_EQ(scene->getUiTable().find(TitleScene::InfoButton), nullptr) << "no stored page, no info bar";
+  // The artwork at the centre, and the logo.
+  int artwork = 0, logos = 0;
+  for (engine::Node* child : scene->getChildren()) {
+    auto* anim = dynamic_cast<AnimationSpriteNode*>(child);
+    if (!anim) continue;
+    if (anim->getNodeByName("spark") && anim->getPosition() == scene->getFullScreenCenter()) ++artwork;
+    if (anim->getNodeByName("logo")) ++logos;
+  }
+  EXPECT_EQ(artwork, 1);
+  EXPECT_EQ(logos, 1);
   const auto appStore = scene->getUiTable().find(TitleScene::AppStoreButton);
   engine::Node* slot = appStore->getNode()->getNodeByNameRecursive(TitleScene::AppStoreIconNode);
   ASSERT_NE(slot, nullptr);

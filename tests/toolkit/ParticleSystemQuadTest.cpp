@@ -131,10 +131,20 @@ TEST_F(ParticleSystemQuadTest, TextureChangesRunTheBlendRulesAndANullTextureIsSa
   e->setBlendFunc(engine::BlendFunc::ALPHA_PREMULTIPLIED);
   EXPECT_TRUE(e->isOpacityModifyRGB());
 
+  // From one real texture to another: the second is held, the first let go.
+  auto* second = new engine::Texture2D();
+  ASSERT_TRUE(second->initWithSize(16, 8));
+  e->setTexture(second);
+  EXPECT_EQ(e->getTexture(), second);
+  EXPECT_EQ(second->getReferenceCount(), 2u);
+  EXPECT_EQ(straight->getReferenceCount(), 1u);
+  EXPECT_EQ(e->getTextureRectSize().width, 16.0f);
+
   e->setTextureWithRect(nullptr, engine::Rect(0, 0, 4, 4));
   EXPECT_EQ(e->getTexture(), nullptr);
-  EXPECT_EQ(straight->getReferenceCount(), 1u);
+  EXPECT_EQ(second->getReferenceCount(), 1u);
   e->setTexture(nullptr);
+  second->release();
   straight->release();
 }
 

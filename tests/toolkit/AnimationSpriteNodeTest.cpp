@@ -167,6 +167,48 @@ TEST_F(AnimationSpriteNodeTest, NestedInstancePlaysItsOwnAnimationWithoutNormal)
   EXPECT_EQ(nested->getPlaySpeed(), 2);
 }
 
+// A file whose node 0 nests `nested` (playing "pose"); the pose moves its own node 0 to x 33.
+File nestingFile(const std::string& nested) {
+  animtest::Node instance = nodeOf(AnimationNodeKind::Instance, "inst");
+  instance.instance = QFGLib::InstanceRef(0, 1);
+  File file = fileOf({instance}, {{"pose", 1, 4, {partOf(at(33, 0))}}});
+  file.strings = {nested, "pose"};
+  return file;
+}
+
+// How many nested instances hang below `node` through node 0.
+int nestingDepth(const AnimationSpriteNode* node) {
+  int depth = 0;
+  while ((node = dynamic_cast<const AnimationSpriteNode*>(node->getNode(0)))) ++depth;
+  return depth;
+}
+
+TEST_F(AnimationSpriteNodeTest, FilesThatNestThemselvesLeaveTheClosingSlotEmpty) {
+  putFile("Self.bin", animtest::build(nestingFile("Self")));
+  putFile("A.bin", animtest::build(nestingFile("B")));
+  putFile("B.bin", animtest::build(nestingFile("A")));
+  for (int i = 0; i <= static_cast<int>(AnimationSpriteNode::kMaxNestingDepth); ++i) {
+    putFile("Chain" + std::to_string(i) + ".bin", animtest::build(nestingFile("Chain" + std::to_string(i + 1))));
+  }
+  const struct {
+    const char* file;
+    int depth;
+  } cases[] = {
+      {"Self.bin", 0},  // read by path: the nested "Self" is the file being made
+      {"A.bin", 1},     // A nests B, whose A closes the loop
+      {"Chain0.bin", static_cast<int>(AnimationSpriteNode::kMaxNestingDepth) - 1},
+  };
+  for (const auto& c : cases) {
+    auto* node = AnimationSpriteNode::create(fileDir() + c.file, "pose");
+    ASSERT_NE(node, nullptr) << c.file;
+    EXPECT_EQ(nestingDepth(node), c.depth) << c.file;
+  }
+  // A file nesting a self-nesting one keeps that one and nothing deeper.
+  auto* outer = make(nestingFile("Self"), "pose");
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(nestingDepth(outer), 1);
+}
+
 TEST_F(AnimationSpriteNodeTest, OnlySheetsTakeTheLanguageVariant) {
   // Every file has a "_zhtw" variant; only the sheet's is used.
   putPicture("sheet_zhtw.png", 100, 20);

@@ -505,6 +505,51 @@ TEST_F(AnimationSpriteNodeTest, TriggerRestartsTheNestedInstanceEachTimeItFires)
   EXPECT_EQ(restarts, 2);
 }
 
+TEST_F(AnimationSpriteNodeTest, RestartsReachNestedInstancesAsFarAsEachSelectionSays) {
+  // Top nests Middle, which nests Leaf; every level plays 30 frames. The top's "main" has a
+  // trigger key at frame 20 on its instance node.
+  File leaf = fileOf({nodeOf(AnimationNodeKind::Group, "leaf")}, {{"spin", 0, 30, {partOf(at(0, 0))}}});
+  putFile("Leaf.bin", animtest::build(leaf));
+  animtest::Node toLeaf = nodeOf(AnimationNodeKind::Instance, "toLeaf");
+  toLeaf.instance = QFGLib::InstanceRef(0, 1);
+  File middle = fileOf({toLeaf}, {{"spin", 0, 30, {partOf(at(0, 0))}}});
+  middle.strings = {"Leaf", "spin"};
+  putFile("Middle.bin", animtest::build(middle));
+  animtest::Node toMiddle = nodeOf(AnimationNodeKind::Instance, "toMiddle");
+  toMiddle.instance = QFGLib::InstanceRef(0, 1);
+  File top = fileOf({toMiddle},
+                    {{"main", 0, 30, {partOf(at(0, 0), std::vector<animtest::Track>{animtest::triggerTrack({20})})}},
+                     {"other", 0, 30, {partOf(at(0, 0))}}});
+  top.strings = {"Middle", "spin"};
+  auto* node = make(top, "main");
+  auto* mid = dynamic_cast<AnimationSpriteNode*>(node->getNode(0));
+  ASSERT_NE(mid, nullptr);
+  auto* low = dynamic_cast<AnimationSpriteNode*>(mid->getNode(0));
+  ASSERT_NE(low, nullptr);
+  scene()->addChild(node);
+  const auto advance = [&](int count) { frames(count, kOneFrame); };
+  const auto levels = [&] { return std::vector<float>{mid->getCurrentFrameNumber(), low->getCurrentFrameNumber()}; };
+
+  advance(6);
+  const auto before = levels();
+  ASSERT_GT(before[0], 0);
+  ASSERT_GT(before[1], 0);
+  node->setAnimation("other", false);  // the instances run on
+  EXPECT_EQ(levels(), before);
+  node->setAnimation("main");  // every level restarts
+  EXPECT_EQ(levels(), (std::vector<float>{0, 0}));
+  advance(6);
+  EXPECT_EQ(node->setAnimation(0), true);  // by index: the instances run on
+  EXPECT_GT(levels()[0], 0);
+
+  // The trigger restarts the middle level only.
+  node->setAnimation("main");
+  advance(22);  // the selection's first update does not advance: frame 20 comes with update 21
+  const auto triggered = levels();
+  EXPECT_LT(triggered[0], 3);
+  EXPECT_GT(triggered[1], 19);
+}
+
 TEST_F(AnimationSpriteNodeTest, ReplacedTextureScalesTheRectangleByTheSizeRatio) {
   putPicture("big.png", 200, 40);
   File file = fileOf(

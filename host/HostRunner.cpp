@@ -20,7 +20,6 @@
 #include "platform/os/SeedSource.h"
 #include "scenes/AppEntry.h"
 #include "scenes/GameApplication.h"
-#include "scenes/NoticeScene.h"
 
 #include <cxxabi.h>
 
@@ -639,11 +638,6 @@ void HostRunner::collectStandInLogs(Stamped& out) {
       if (verbose || !isPolledHostCall(call.name)) out.emplace_back(java.stamp(i), callText("host", call));
     }
   }
-}
-
-std::string HostRunner::endNote() const {
-  if (runningSceneName() != "NoticeScene" || NoticeScene::hasTitleFactory()) return "";
-  return "the run ends on the notice: no title scene is built yet, so the notice has nowhere to go";
 }
 
 }  // namespace host

@@ -89,9 +89,6 @@ class HostRunner {
   double seconds() const { return elapsed_; }
   bool isEnded() const;
   bool inBackground() const { return background_; }
-  // Why the run stops where it does, when that needs saying ("" otherwise): the notice stays for good
-  // while no title scene is set up.
-  std::string endNote() const;
   // Type of the running scene ("LaunchScreen", "TransitionFade", ...), "" without one.
   std::string runningSceneName() const;
   GameApplication* application() const;

@@ -48,7 +48,6 @@ int main(int argc, char** argv) {
     std::printf("glimmer-host: ran %lld frames (%.3f s of game time) on %s, writable %s; running scene %s\n",
                 static_cast<long long>(runner.frame()), runner.seconds(), options.assets.c_str(),
                 options.writable.c_str(), runner.runningSceneName().c_str());
-    if (const std::string note = runner.endNote(); !note.empty()) std::printf("glimmer-host: %s\n", note.c_str());
   }
   return 0;
 }

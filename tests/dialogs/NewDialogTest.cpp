@@ -196,9 +196,10 @@ TEST_F(NewDialogTest, TextsGoBesideTheirNodesInBlackWithArgumentsFilled) {
   EXPECT_EQ(found, 2);
 }
 
-TEST_F(NewDialogTest, ImagesBecomeChildrenOfTheirNodesAndMissingFilesAreSkipped) {
+TEST_F(NewDialogTest, ImagesBecomeChildrenOfTheirNodesAndMissingFilesOrNodesAreSkipped) {
   NewDialog::ImageMap images{{"null_text_area", {"gr/common/img/message/msg_top.webp"}},
-                             {"null_button", {"gr/common/img/message/none.webp"}}};
+                             {"null_button", {"gr/common/img/message/none.webp"}},
+                             {"null_not_in_the_window", {"gr/common/img/message/msg_top.webp"}}};
   ProbeDialog* dialog = showProbe(false, {}, {}, images);
   engine::Node* area = dialog->getWindow()->getNodeByNameRecursive("null_text_area");
   ASSERT_EQ(area->getChildrenCount(), 1u);

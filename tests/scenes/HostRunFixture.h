@@ -1,8 +1,10 @@
 #pragma once
 // Runs the game through the desktop host's runner on the sample pack with a fresh writable folder, a
-// fixed clock and time zone, and the JVM's host activity stand-in.
+// fixed clock and time zone, and the JVM's host activity stand-in. No request leaves the machine: the
+// HTTP client answers only what a test scripts, and fails every other request at once.
 
 #include "host/HostRunner.h"
+#include "platform/engine/HttpClient.h"
 #include "scenes/NoticeScene.h"
 #include "scenes/SceneFactory.h"
 #include "tests/support/JvmTest.h"
@@ -35,8 +37,14 @@ class HostRunFixture : public testsupport::JvmTest {
   }
   host::HostRunner& start() { return start(options()); }
 
+  void SetUp() override {
+    JvmTest::SetUp();
+    engine::HttpClient::getInstance()->setScriptedAnswers({});
+    engine::HttpClient::getInstance()->clearLogs();
+  }
   void TearDown() override {
     runner_.reset();
+    engine::HttpClient::getInstance()->clearScriptedAnswers();
     JvmTest::TearDown();
   }
 

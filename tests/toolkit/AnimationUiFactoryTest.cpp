@@ -184,11 +184,14 @@ TEST_F(AnimationUiFactoryTest, CheckboxAndRadioValues) {
   EXPECT_EQ(std::dynamic_pointer_cast<AnimUiRadioButton>(r2)->getRememberedIndex(), 0);
   // A press that is taken back restores the earlier selection.
   auto radio3 = std::dynamic_pointer_cast<AnimUiRadioButton>(r3);
+  const int offLook = r3->getNode()->getAnimationIndex();
   radio3->touched();
   EXPECT_EQ(r2->getValue(), 0);
+  EXPECT_NE(r3->getNode()->getAnimationIndex(), offLook);
   radio3->cancelled();
   EXPECT_EQ(r2->getValue(), 1);
   EXPECT_EQ(r3->getValue(), 0);
+  EXPECT_EQ(r3->getNode()->getAnimationIndex(), offLook) << "the last member looks off again";
   // setValue changes one member only.
   r3->setValue(1);
   EXPECT_EQ(r2->getValue(), 1);

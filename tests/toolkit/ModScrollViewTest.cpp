@@ -70,6 +70,19 @@ TEST_F(ModScrollViewTest, ShortDragsMoveNothingAndTheFirstStepPastTheThresholdIs
   EXPECT_FALSE(view->isScheduled("deaccelerateScrolling")) << "no inertia after a cancel";
 }
 
+TEST_F(ModScrollViewTest, WithTouchesOffADragMovesNothing) {
+  view->setContentSize(engine::Size(2000, 3000));
+  view->setContentOffset(engine::Vec2(-500, -500));
+  view->setTouchEnabled(false);
+  EXPECT_FALSE(view->isTouchEnabled());
+  gl()->touchBegan(0, engine::Vec2(300, 500));
+  for (float x : {340.0f, 380.0f, 420.0f}) gl()->touchMoved(0, engine::Vec2(x, 450));
+  gl()->touchEnded(0, engine::Vec2(420, 450));
+  EXPECT_EQ(view->getContentOffset(), engine::Vec2(-500, -500));
+  EXPECT_EQ(view->getTouchCount(), 0u);
+  EXPECT_FALSE(view->isScheduled("deaccelerateScrolling"));
+}
+
 TEST_F(ModScrollViewTest, PullingPastTheEdgeIsDampedAndSpringsBack) {
   view->setContentSize(engine::Size(2000, 3000));
   view->setDirection(ModScrollView::Horizontal);

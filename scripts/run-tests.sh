@@ -22,7 +22,8 @@ cmake -S "$root" -B "$build_dir" -G Ninja \
 cmake --build "$build_dir" -j "$jobs"
 log="$build_dir/ctest.log"
 echo "run-tests: full CTest output in $log"
-# CTest pads each test name with dots to the longest name; the console gets the short form and no
-# start lines. With pipefail the pipeline fails when CTest does.
+# CTest pads each test name with dots to the longest name and prints parameter dumps; the console
+# gets the short form and no start lines. With pipefail the pipeline fails when CTest does.
 ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs" "$@" 2>&1 | tee "$log" |
-  sed -u -E -e '/^ *Start +[0-9]+: /d' -e '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /s/ \.{2,}(\**)[[:space:]]*/ \1/'
+  sed -u -E -e '/^ *Start +[0-9]+: /d' \
+    -e '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /{s/ \.{2,}(\**)[[:space:]]*/ \1/;s/  # GetParam\(\) = .* (Passed|\*\*\*|Not Run)/ \1/}'

@@ -207,12 +207,16 @@ TEST_F(NewDialogTest, ImagesBecomeChildrenOfTheirNodesAndMissingFilesAreSkipped)
   EXPECT_EQ(anchor->getChildrenCount(), 1u) << "only the button set";
 }
 
-TEST_F(NewDialogTest, CreateMakesAPlainDialogAndFailsWithoutItsWindow) {
+TEST_F(NewDialogTest, CreateMakesAPlainDialogAndFailsWithoutItsWindowOrItsButtonSet) {
   NewDialog* dialog = NewDialog::create(kWindow, "", "", {}, "", {}, {}, {}, {}, {}, nullptr, false);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->getButtonSet(), nullptr);
   EXPECT_EQ(NewDialog::create("gr/common/anim/Window/None.bin", "", "", {}, "", {}, {}, {}, {}, {}, nullptr, false),
             nullptr);
+  // Without its buttons a dialog could leave the player with no way out.
+  EXPECT_EQ(
+      NewDialog::create(kWindow, "gr/common/anim/Window/None.bin", "", {}, "", {}, {}, {}, {}, {}, nullptr, false),
+      nullptr);
 }
 
 }  // namespace

@@ -62,7 +62,12 @@ TEST_F(LayoutBoxTest, NodesMeetTheFreeRectanglesEdgesByTheirRectangles) {
        LayoutBox::Right,
        {240, 0},
        {300, 0, -60, 88}},
-      {"setSize forgets what was added", {320, 60}, {0, 0, 100, 50}, LayoutBox::Top, LayoutBox::Left, {0, 10},
+      {"setSize forgets what was added",
+       {320, 60},
+       {0, 0, 100, 50},
+       LayoutBox::Top,
+       LayoutBox::Left,
+       {0, 10},
        {100, 0, 220, 60}},
   };
   for (const auto& row : rows) {

@@ -135,6 +135,25 @@ TEST_F(NewDialogTest, TouchesAndTheBackKeyStopAtTheDialog) {
   EXPECT_EQ(touchesBelow, 1) << "the scene gets touches again";
 }
 
+TEST_F(NewDialogTest, TheBackKeyReachesOnlyTheFrontDialog) {
+  ProbeDialog* back = showProbe();
+  ProbeDialog* front = showProbe();
+  back->retain();
+  frameUntilOpen(back);
+  frameUntilOpen(front);
+  backKey();
+  EXPECT_EQ(front->getState(), NewDialog::Leaving);
+  EXPECT_EQ(back->getState(), NewDialog::Open);
+  frameUntilGone(front);
+  EXPECT_EQ(back->getState(), NewDialog::Open);
+  backKey();
+  EXPECT_EQ(back->getState(), NewDialog::Leaving);
+  frameUntilGone(back);
+  EXPECT_EQ(results, (std::vector<int>{0, 0}));
+  EXPECT_TRUE(keysBelow.empty());
+  back->release();
+}
+
 TEST_F(NewDialogTest, SkippingTheEntryWaitOpensOnTheFirstFrame) {
   ProbeDialog* dialog = showProbe(true);
   frame();

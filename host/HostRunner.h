@@ -135,6 +135,7 @@ class HostRunner {
   std::map<const engine::Scene*, std::string> sceneNames_;
   Stamped saves_;  // saved-game writes not yet logged
   std::unique_ptr<os::ManualClock> clock_;
+  std::unique_ptr<os::ManualClock> steadyClock_;  // with a fixed clock: moved by frames, not by clock steps
   std::unique_ptr<os::FixedSeedSource> seeds_;
 };
 

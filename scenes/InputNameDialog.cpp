@@ -44,7 +44,7 @@ bool InputNameDialog::init(Type type, const ResultCallback& onClosed) {
   TextMap texts;
   texts.emplace("null_text_area", TextData{"CHANGE_NAME", true, 30, 1, 1, {0.5f, 0.5f}});
   ButtonMap buttons;
-  buttons.emplace(kDecideButton, ButtonData{[this] { return decide(); }, true});
+  buttons.emplace(kDecideButton, ButtonData{[this] { return decide(); }, false});
   buttons.emplace(kCancelButton, ButtonData{[] { return 0; }, true});
   if (!NewDialog::init(WindowPath, getButtonSetPath(type), "", {}, "", texts, {}, {}, buttons, {}, onClosed, false)) {
     return false;
@@ -115,9 +115,14 @@ void InputNameDialog::updateErrorLabel() {
 
 int InputNameDialog::decide() {
   const std::string name = typedName();
-  if (!GameState::isEligibleForPlayerName(name)) return 0;
+  if (!GameState::isEligibleForPlayerName(name)) {
+    updateButton();
+    updateErrorLabel();
+    return 0;
+  }
   GameState::getInstance()->setPlayerName(name);
   qfglib::AnalyticsUtils::sendFirstTimeEvent(kFinishedFlag, "name_edit_finish");
+  closeDialog();
   return 0;
 }
 
@@ -130,7 +135,10 @@ void InputNameDialog::backKeyPressed() {
 }
 
 void InputNameDialog::editBoxEditingDidBegin(engine::EditBox*) {
-  if (BaseScene* scene = runningSceneBase()) scene->showBanner(false);
+  if (BaseScene* scene = runningSceneBase()) {
+    scene->showBanner(false);
+    bannerHidden = true;
+  }
   qfglib::AnalyticsUtils::sendFirstTimeEvent(kTouchedFlag, "name_edit_touch");
 }
 
@@ -143,5 +151,14 @@ void InputNameDialog::editBoxTextChanged(engine::EditBox*, const std::string&) {
 void InputNameDialog::editBoxReturn(engine::EditBox*) {
   updateButton();
   updateErrorLabel();
+  refreshBanner();
+}
+
+void InputNameDialog::editBoxEditingDidEnd(engine::EditBox*) {
+  if (bannerHidden) refreshBanner();
+}
+
+void InputNameDialog::refreshBanner() {
+  bannerHidden = false;
   if (BaseScene* scene = runningSceneBase()) scene->refreshBanner();
 }

@@ -1,12 +1,21 @@
 #pragma once
 // Runs the game through the desktop host's runner on the sample pack with a fresh writable folder, a
 // fixed clock and time zone, and the JVM's host activity stand-in. No request leaves the machine: the
-// HTTP client answers only what a test scripts, and fails every other request at once.
+// HTTP client answers only what a test scripts, and fails every other request at once. Each test starts
+// with empty SDK and audio logs and a fresh game state saving to its first file, and leaves no ad, banner
+// factory or scene behind for the next one.
 
+#include "data/GameState.h"
+#include "data/StateFileManager.h"
 #include "host/HostRunner.h"
+#include "platform/audio/AudioKitControl.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/HttpClient.h"
+#include "platform/firebase/FirebaseControl.h"
 #include "scenes/NoticeScene.h"
 #include "scenes/SceneFactory.h"
+#include "services/AdManager.h"
+#include "services/BannerAd.h"
 #include "tests/support/JvmTest.h"
 #include "tests/support/PackPaths.h"
 
@@ -39,11 +48,14 @@ class HostRunFixture : public testsupport::JvmTest {
 
   void SetUp() override {
     JvmTest::SetUp();
+    leaveNothingInstalled();
+    audio::AudioKitControl::clearLog();
     engine::HttpClient::getInstance()->setScriptedAnswers({});
     engine::HttpClient::getInstance()->clearLogs();
   }
   void TearDown() override {
     runner_.reset();
+    leaveNothingInstalled();
     engine::HttpClient::getInstance()->clearScriptedAnswers();
     JvmTest::TearDown();
   }
@@ -68,6 +80,16 @@ class HostRunFixture : public testsupport::JvmTest {
   host::HostRunner& runner() { return *runner_; }
 
  private:
+  // Ads hold their implementations (a test's recording banner among them) beyond the runner.
+  static void leaveNothingInstalled() {
+    GameState::getInstance()->initialize();
+    StateFileManager::getInstance()->stateFileIndex = 0;
+    AdManager::getInstance()->reset();
+    BannerAd::setImplFactory(nullptr);
+    engine::Director::getInstance()->reset();
+    firebase::FirebaseControl::reset();
+  }
+
   std::unique_ptr<host::HostRunner> runner_;
 };
 

@@ -267,8 +267,8 @@ TEST(AnimationSpritePlayerTest, CurveHandlesTakeTheirOwnKeysSide) {
   for (const auto& c : cases) EXPECT_NEAR(table.evaluate(c.track, c.frame).x, c.expected, 1e-3) << c.what;
 }
 
-// The value the linear key scan (last key <= frame, first key > frame) and formulas give, through the public
-// interpolation family.
+// The value a linear key scan (last key <= frame, first key > frame) and the interpolation formulas
+// give, through the public interpolation family.
 float referenceValue(const QFGLib::Attribute& track, float frame) {
   const auto keys = AnimationSpritePlayer::getKeyFrameIndexes(track, frame);
   const auto w = AnimationSpritePlayer::calcFrameValue(track, keys.earlier, keys.later, frame);
@@ -282,7 +282,7 @@ float referenceValue(const QFGLib::Attribute& track, float frame) {
   }
 }
 
-TEST(AnimationSpritePlayerTest, PlayedTracksMatchTheStatedKeyScanEveryFrame) {
+TEST(AnimationSpritePlayerTest, PlayedTracksMatchALinearKeyScanEveryFrame) {
   // Segments of every kind, frames before the first and after the last key, integer tracks and keys
   // out of order; played forward, across loop wraps and with uneven frame times.
   auto x = animtest::floatTrack(AttributeKind::X, {0, 5, 12, 20, 33, 45}, {3, -7, 12.5f, 40, -2, 9});

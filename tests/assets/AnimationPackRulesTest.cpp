@@ -198,6 +198,8 @@ TEST(AnimationPackRulesTest, AnimationsTheCodeChainsToExist) {
       {"gr/survey/anim/button_survey/BizarreReport.bin", {"enter", "leave"}},
       {"gr/survey/anim/Weather/Weather.bin", {"slide", "start", "forecast", "end"}},
       {"gr/survey/anim/kappa/kappa.bin", {"slide", "start", "forecast", "end"}},
+      {"gr/survey/anim/button_survey/percentage_anim.bin", {"format_1_1", "format_2_1", "comp"}},
+      {"gr/common/anim/Window/Percent_binder.bin", {"format_1_1", "format_2_1", "comp"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> paths;

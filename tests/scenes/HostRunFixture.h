@@ -6,6 +6,7 @@
 // factory or scene behind for the next one.
 
 #include "data/GameState.h"
+#include "data/LocalizeManager.h"
 #include "data/StateFileManager.h"
 #include "host/HostRunner.h"
 #include "platform/audio/AudioKitControl.h"
@@ -88,6 +89,9 @@ class HostRunFixture : public testsupport::JvmTest {
     BannerAd::setImplFactory(nullptr);
     engine::Director::getInstance()->reset();
     firebase::FirebaseControl::reset();
+    // Back to the device's language, with the code an earlier test's device gave dropped.
+    LocalizeManager::getInstance()->setLangType(LocalizeManager::LangType::Ja);
+    LocalizeManager::getInstance()->setLangType(LocalizeManager::LangType::Device);
   }
 
   std::unique_ptr<host::HostRunner> runner_;

@@ -453,6 +453,8 @@ TEST_P(TitleLanguageTest, BarsOpenTheAddressOfTheLanguage) {
   host::HostOptions o = options();
   o.lang = row.device;
   start(o);
+  // Through another type, so that a code cached for the device before this run is dropped.
+  LocalizeManager::getInstance()->setLangType(LocalizeManager::LangType::Zhcn);
   LocalizeManager::getInstance()->setLangType(row.type);
   ASSERT_NE(enterTitle(), nullptr);
 

@@ -57,6 +57,8 @@ class HostCommandLineTest : public ::testing::Test {
 };
 
 TEST_F(HostCommandLineTest, BadCommandLinesAreRefusedWithOneLineAndStatusTwo) {
+  const std::string aFile = dir_.path() + "a-file";
+  std::ofstream(aFile) << "not a folder";
   const std::string insets = "--insets takes LEFT,TOP,RIGHT,BOTTOM pixels >= 0, e.g. 0,96,0,48";
   const std::string tz = "' is neither a POSIX zone text nor a zone of the system's zone database";
   const std::string clockRange =
@@ -98,6 +100,7 @@ TEST_F(HostCommandLineTest, BadCommandLinesAreRefusedWithOneLineAndStatusTwo) {
       {{"--bogus"}, "unknown option '--bogus' (see --help)"},
       {{"--assets", dir_.path() + "none"}, "no asset pack at " + dir_.path() + "none (gd/rk.bin missing)"},
       {{"--writable", "/proc/self"}, "cannot write to the writable folder /proc/self"},
+      {{"--writable", aFile}, "cannot use the writable folder " + aFile},
   };
   for (const auto& row : rows) {
     const Outcome outcome = runHost(row.args, dir_.path());

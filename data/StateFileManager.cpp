@@ -29,12 +29,20 @@ StateFileManager* StateFileManager::getInstance() {
 }
 
 uint32_t StateFileManager::saveState() {
-  const std::string path = pathOf(getCurrentStateFileName());
+  const std::string name = getCurrentStateFileName();
   std::unique_ptr<uint8_t[]> image;
   size_t size = 0;
   const uint32_t result = GameState::getInstance()->serialize(image, size);
   if (result != GameState::Success) return result;
+  const uint32_t written = writeImage(pathOf(name), image.get(), size);
+  if (written == Success) setStateFileIndexToNext();
+  if (writeObserver && size >= GameStateHeader::Size) {
+    writeObserver(name, GameStateHeader::fromBytes(image.get()).serializeCount, written);
+  }
+  return written;
+}
 
+uint32_t StateFileManager::writeImage(const std::string& path, const uint8_t* image, size_t size) {
   // The file is rewritten in place and then cut to the image's size: truncating it to nothing first
   // makes the filesystem free and reallocate every block, which costs milliseconds per save. A write cut
   // off either way leaves a file that fails its header or digest check, and the other file keeps the
@@ -42,12 +50,11 @@ uint32_t StateFileManager::saveState() {
   File file(std::fopen(path.c_str(), "r+b"));
   if (!file) file.reset(std::fopen(path.c_str(), "wb"));
   if (!file) return OpenFailed;
-  if (std::fwrite(image.get(), 1, size, file.get()) != size || std::fflush(file.get()) != 0 ||
+  if (std::fwrite(image, 1, size, file.get()) != size || std::fflush(file.get()) != 0 ||
       ftruncate(fileno(file.get()), static_cast<off_t>(size)) != 0) {
     return WriteFailed;
   }
   if (std::fclose(file.release()) != 0) return CloseFailed;
-  setStateFileIndexToNext();
   return Success;
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,14 @@ class StateFileManager {
 
   static inline const std::array<std::string, 2> StateFileNames = {"ghsa.bin", "ghsb.bin"};
 
+  // Told of every write saveState attempted: the file name, the image's save count and the result
+  // (0 when the file was written). Serialise failures write nothing and are not told.
+  using WriteObserver = std::function<void(const std::string& name, uint64_t serializeCount, uint32_t result)>;
+
   static StateFileManager* getInstance();
+
+  // One observer; an empty function removes it.
+  void setWriteObserver(WriteObserver observer) { writeObserver = std::move(observer); }
 
   // Serialises the game state and writes it to the current file (rewritten in place, then cut to the
   // image's size); 0, or 1/12 (serialise), 13 (open), 14 (write, flush or cut), 15 (close).
@@ -38,4 +46,9 @@ class StateFileManager {
   uint32_t loadState(const std::string& name);
 
   int32_t stateFileIndex = 0;  // the file the next save writes
+
+ private:
+  uint32_t writeImage(const std::string& path, const uint8_t* image, size_t size);
+
+  WriteObserver writeObserver;
 };

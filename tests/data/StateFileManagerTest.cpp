@@ -249,6 +249,21 @@ TEST_F(StateFilesTest, AFailedWriteKeepsTheTargetForTheNextSave) {
   EXPECT_EQ(files().getCurrentStateFileName(), "ghsb.bin");
 }
 
+TEST_F(StateFilesTest, TheWriteObserverIsToldEveryWriteWithItsCountAndResult) {
+  std::vector<std::string> told;
+  files().setWriteObserver([&](const std::string& name, uint64_t count, uint32_t result) {
+    told.push_back(name + " " + std::to_string(count) + " " + std::to_string(result));
+  });
+  ASSERT_EQ(files().saveState(), 0u);
+  std::filesystem::create_directory(path("ghsb.bin"));
+  EXPECT_EQ(files().saveState(), 13u);
+  std::filesystem::remove(path("ghsb.bin"));
+  ASSERT_EQ(files().saveState(), 0u);
+  files().setWriteObserver(nullptr);
+  ASSERT_EQ(files().saveState(), 0u);
+  EXPECT_EQ(told, (std::vector<std::string>{"ghsa.bin 1 0", "ghsb.bin 2 13", "ghsb.bin 3 0"}));
+}
+
 TEST_F(StateFilesTest, CutOffWritesAndFlippedBitsFallBackToTheOlderCopy) {
   // The older good copy is small so that the many fallback loads stay quick; the newer, damaged one
   // is a late-game save.

@@ -87,6 +87,9 @@ class HostRunner {
   int64_t frame() const { return frame_; }
   // Game time: the sum of the frame deltas handed to the director (background frames included).
   double seconds() const { return elapsed_; }
+  // A check of the script that failed, or input it could not give (a widget key not on screen, no edit
+  // box to type into): "FILE:LINE: what was expected and what was found". The run ends there.
+  const std::string& failure() const { return failure_; }
   bool isEnded() const;
   bool inBackground() const { return background_; }
   // Type of the running scene ("LaunchScreen", "TransitionFade", ...), "" without one.
@@ -112,6 +115,14 @@ class HostRunner {
   // Hands one event to the view by `send` and tells what became of it ("began taken by NoticeScene").
   std::string dispatchTold(const char* phase, const std::function<void()>& send);
   void enterBackground();
+  // The input and world commands the scripts add to the touches and keys.
+  void deliverGesture(const InputEvent& event);
+  void deliverTapUi(const InputEvent& event);
+  void deliverWorld(const InputEvent& event);
+  void check(const InputEvent& event);
+  // What a failed check found ("" when it holds).
+  std::string checkFails(const InputEvent& event) const;
+  void fail(const InputEvent& event, const std::string& why);
 
   HostOptions options_;
   std::string error_;
@@ -124,7 +135,14 @@ class HostRunner {
   std::chrono::steady_clock::time_point lastFrame_;
   InputScript script_;
   size_t nextEvent_ = 0;
-  std::vector<InputEvent> pending_;  // given through the API, delivered before the next frame
+  std::vector<InputEvent> pending_;                    // given through the API, delivered before the next frame
+  std::vector<std::pair<int64_t, InputEvent>> later_;  // the rest of gestures, by frame
+  std::map<std::string, std::string> servers_;         // HTTP server names and their address prefixes
+  std::string failure_;
+  // expect-seen looks at the observations since the checks of an earlier frame: from seenFrom_ on.
+  size_t seenFrom_ = 0;
+  size_t checkedUpTo_ = 0;   // the log's size at the last check
+  int64_t checkFrame_ = -1;  // the frame of the last check
   std::vector<Observation> log_;
   size_t switchesSeen_ = 0;
   size_t audioSeen_ = 0;
@@ -133,7 +151,7 @@ class HostRunner {
   bool sdkHasApp_ = false;
   uint32_t bootCount_ = 0;
   std::map<const engine::Scene*, std::string> sceneNames_;
-  Stamped saves_;  // saved-game writes not yet logged
+  Stamped told_;  // saved-game writes and effects asked for, not yet logged
   std::unique_ptr<os::ManualClock> clock_;
   std::unique_ptr<os::ManualClock> steadyClock_;  // with a fixed clock: moved by frames, not by clock steps
   std::unique_ptr<os::FixedSeedSource> seeds_;

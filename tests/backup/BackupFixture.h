@@ -128,10 +128,10 @@ class BackupFixture : public testscenes::SceneBaseFixture {
 
   // A "fresh installation": both stores forget everything, on disk too.
   void forgetStores() {
-    for (const char* key : {BackupManager::TIME_STAMP_KEY, BackupManager::LOCAL_TIME_STAMP_KEY,
-                            BackupManager::RESTORED_OR_BACKUPED_KEY, BackupManager::USER_ID_KEY, BackupManager::TOKEN_KEY,
-                            BackupManager::USER_ID_AND_TOKEN_HASH_KEY, BackupManager::BACKUPED_USER_ID_KEY,
-                            BackupManager::BACKUPED_PASSWORD_KEY}) {
+    for (const char* key :
+         {BackupManager::TIME_STAMP_KEY, BackupManager::LOCAL_TIME_STAMP_KEY, BackupManager::RESTORED_OR_BACKUPED_KEY,
+          BackupManager::USER_ID_KEY, BackupManager::TOKEN_KEY, BackupManager::USER_ID_AND_TOKEN_HASH_KEY,
+          BackupManager::BACKUPED_USER_ID_KEY, BackupManager::BACKUPED_PASSWORD_KEY}) {
       kv()->deleteValueForKey(key);
       credentials().remove(key);
     }

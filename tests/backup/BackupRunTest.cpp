@@ -15,9 +15,9 @@ namespace {
 
 using Progress = std::vector<std::string>;
 
-const Progress kFirstBackup = {"5 BACKUP_REGISTER_1", "20 BACKUP_REGISTER_2", "30 BACKUP_REGISTER_3",
+const Progress kFirstBackup = {"5 BACKUP_REGISTER_1",  "20 BACKUP_REGISTER_2", "30 BACKUP_REGISTER_3",
                                "40 BACKUP_REGISTER_4", "50 BACKUP_REGISTER_5", "100 BACKUP_REGISTER_7"};
-const Progress kFreshRestore = {"5 BACKUP_RESTORE_1", "30 BACKUP_RESTORE_2", "40 BACKUP_RESTORE_3",
+const Progress kFreshRestore = {"5 BACKUP_RESTORE_1",  "30 BACKUP_RESTORE_2", "40 BACKUP_RESTORE_3",
                                 "50 BACKUP_RESTORE_4", "80 BACKUP_RESTORE_5", "90 BACKUP_RESTORE_6",
                                 "100 BACKUP_RESTORE_7"};
 
@@ -62,9 +62,9 @@ TEST_F(BackupRunTest, FirstBackupCreatesAnAccountUploadsTheImageAndStoresEveryth
   EXPECT_EQ(outcome->password, "pw0000000002");
   EXPECT_EQ(outcome->date, "2020-05-10 12:00");
   EXPECT_TRUE(storedFirst) << "the restore code, the stamps and the flag are written before the completion";
-  EXPECT_EQ(server_.paths(), (std::vector<std::string>{"GET /api/time", "GET /manifest/prod.json",
-                                                       "POST /api/prod/create", "POST /api/prod/upload",
-                                                       "POST /storage/upload"}));
+  EXPECT_EQ(server_.paths(),
+            (std::vector<std::string>{"GET /api/time", "GET /manifest/prod.json", "POST /api/prod/create",
+                                      "POST /api/prod/upload", "POST /storage/upload"}));
   EXPECT_EQ(launcher_.launched(), 1u);
   EXPECT_EQ(pauses_, (std::vector<std::chrono::microseconds>{BackupManager::CompletionPause}));
 
@@ -104,9 +104,10 @@ TEST_F(BackupRunTest, TheUploadIsOneMultipartBodyByteForByte) {
   EXPECT_EQ(uploads[0].headers, std::vector<std::string>{"Content-Type: multipart/form-data; boundary=" + boundary});
   const std::string body(uploads[0].body.begin(), uploads[0].body.end());
   const std::string image = *server_.storedImage("abc000001", "pw0000000002");
-  const std::string tail = "Content-Disposition: form-data; name=\"file\"; filename=\"backup.bin\"\r\n"
-                           "Content-Type: application/octet-stream\r\n\r\n" +
-                           image + "\r\n--" + boundary + "--\r\n";
+  const std::string tail =
+      "Content-Disposition: form-data; name=\"file\"; filename=\"backup.bin\"\r\n"
+      "Content-Type: application/octet-stream\r\n\r\n" +
+      image + "\r\n--" + boundary + "--\r\n";
   ASSERT_GT(body.size(), tail.size());
   EXPECT_EQ(body.substr(0, boundary.size() + 6), "\r\n--" + boundary + "\r\n");
   EXPECT_EQ(body.substr(body.size() - tail.size()), tail);
@@ -119,9 +120,10 @@ TEST_F(BackupRunTest, TheUploadIsOneMultipartBodyByteForByte) {
 
 TEST_F(BackupRunTest, MultipartBodiesWithNoneAndOneField) {
   const std::string b = "---------------------------14737809831466499882746641449";
-  const std::string file = "Content-Disposition: form-data; name=\"file\"; filename=\"backup.bin\"\r\n"
-                           "Content-Type: application/octet-stream\r\n\r\nIMG\r\n--" +
-                           b + "--\r\n";
+  const std::string file =
+      "Content-Disposition: form-data; name=\"file\"; filename=\"backup.bin\"\r\n"
+      "Content-Type: application/octet-stream\r\n\r\nIMG\r\n--" +
+      b + "--\r\n";
   const std::vector<uint8_t> image = {'I', 'M', 'G'};
   EXPECT_EQ(BackupManager::MakeMultipartBody({"t", {}}, image), "\r\n--" + b + "\r\n" + file);
   const std::string one = BackupManager::MakeMultipartBody({"t", {{"key", "uploads/abc"}}}, image);
@@ -142,7 +144,7 @@ TEST_F(BackupRunTest, MinimumIntervalBetweenBackups) {
       {"2020-01-31T09:05:00+0900", "2020-01-31T10:06:00+0900", BackupManager::Success},  // 61
       {"2020-01-31T09:05:00+0900", "2020-01-31T10:06:00+0000", BackupManager::Success},  // offsets not applied
       {"2020-01-31T09:05:59+0900", "2020-01-31T10:06:58+0900", BackupManager::TooSoon},  // whole minutes
-      {"not a time", "2020-01-31T10:04:00+0900", BackupManager::Success},                  // stored unreadable
+      {"not a time", "2020-01-31T10:04:00+0900", BackupManager::Success},                // stored unreadable
       {"2020-01-31T09:05:00+0900", "2020-01-31T10:04:00.5+0900", BackupManager::ServerTimeUnreadable},
       {"2020-01-31T09:05:00+0900", "", BackupManager::ServerTimeUnreadable},
   };
@@ -158,7 +160,8 @@ TEST_F(BackupRunTest, MinimumIntervalBetweenBackups) {
       EXPECT_EQ(kv()->getStringForKey(BackupManager::TIME_STAMP_KEY), row.stored) << "a failed run writes no stamp";
     }
   }
-  EXPECT_EQ(BackupManager::IsIntervalsElapsed("2020-01-31T09:05:00+0900", "x", 60), BackupManager::ServerTimeUnreadable);
+  EXPECT_EQ(BackupManager::IsIntervalsElapsed("2020-01-31T09:05:00+0900", "x", 60),
+            BackupManager::ServerTimeUnreadable);
   EXPECT_EQ(BackupManager::IsIntervalsElapsed("x", "x", 60), BackupManager::StoredTimeUnreadable);
 }
 
@@ -216,8 +219,8 @@ TEST_F(BackupRunTest, OldKeyValueCredentialsMoveToTheProtectedStoreOnce) {
   ASSERT_EQ(backup().code, BackupManager::Success);
   const std::string digest = *credential(BackupManager::USER_ID_AND_TOKEN_HASH_KEY);
   // As an earlier installation left them.
-  for (const char* key : {BackupManager::USER_ID_KEY, BackupManager::TOKEN_KEY,
-                          BackupManager::USER_ID_AND_TOKEN_HASH_KEY}) {
+  for (const char* key :
+       {BackupManager::USER_ID_KEY, BackupManager::TOKEN_KEY, BackupManager::USER_ID_AND_TOKEN_HASH_KEY}) {
     kv()->setStringForKey(key, *credential(key));
     credentials().remove(key);
   }
@@ -230,8 +233,8 @@ TEST_F(BackupRunTest, OldKeyValueCredentialsMoveToTheProtectedStoreOnce) {
   credentials().reload();
   EXPECT_EQ(credential(BackupManager::USER_ID_AND_TOKEN_HASH_KEY), digest);
   kv()->reload();
-  for (const char* key : {BackupManager::USER_ID_KEY, BackupManager::TOKEN_KEY,
-                          BackupManager::USER_ID_AND_TOKEN_HASH_KEY}) {
+  for (const char* key :
+       {BackupManager::USER_ID_KEY, BackupManager::TOKEN_KEY, BackupManager::USER_ID_AND_TOKEN_HASH_KEY}) {
     EXPECT_EQ(kv()->getStringForKey(key, "absent"), "absent") << key;
   }
 
@@ -274,7 +277,8 @@ TEST_F(BackupRunTest, RoundTripToASecondInstallationAppliesSavesAndOutranksTheLo
   // A second restore is refused at once, without a worker or a request.
   const size_t requests = server_.requests().size();
   auto code = std::make_shared<int>(-1);
-  manager()->RestoreBackupData(made.id, made.password, [](int, std::string) {}, [code](int c) { *code = c; });
+  manager()->RestoreBackupData(
+      made.id, made.password, [](int, std::string) {}, [code](int c) { *code = c; });
   EXPECT_EQ(*code, BackupManager::AlreadyRestoredOrBackedUp);
   EXPECT_EQ(launcher_.pending(), 0u);
   frame();
@@ -366,11 +370,10 @@ TEST_F(BackupRunTest, RestoreCodeDisplayDateAndMail) {
     const char* server;
     const char* shown;
   };
-  for (const Date& row : {Date{"", "", "<no data>"}, Date{"0", "", "1970-01-01 09:00"},
-                          Date{"abc", "2020-01-31T09:05:00+0900", "2020-01-31 09:05"},
-                          Date{"1589079600", "garbage", "2020-05-10 12:00"},
-                          Date{"", "2020-01-31T09:05:00+0900\nx", "<no data>"},
-                          Date{"", "2020-13-31T09:05:00", "<no data>"}}) {
+  for (const Date& row :
+       {Date{"", "", "<no data>"}, Date{"0", "", "1970-01-01 09:00"},
+        Date{"abc", "2020-01-31T09:05:00+0900", "2020-01-31 09:05"}, Date{"1589079600", "garbage", "2020-05-10 12:00"},
+        Date{"", "2020-01-31T09:05:00+0900\nx", "<no data>"}, Date{"", "2020-13-31T09:05:00", "<no data>"}}) {
     SCOPED_TRACE(std::string(row.local) + " / " + row.server);
     kv()->setStringForKey(BackupManager::LOCAL_TIME_STAMP_KEY, row.local);
     kv()->setStringForKey(BackupManager::TIME_STAMP_KEY, row.server);
@@ -386,7 +389,8 @@ TEST_F(BackupRunTest, RestoreCodeDisplayDateAndMail) {
   ASSERT_EQ(mails_.size(), 1u);
   const StringTableData* texts = StringTableData::getInstance();
   EXPECT_EQ(mails_[0].first, texts->getString("BACKUP_MAIL_SUBJECT"));
-  EXPECT_EQ(mails_[0].second, texts->getString("BACKUP_MAIL_BODY", {"abc.def.ghi", "abcd-efgh-ijkl", manager()->GetBackupCreationDateString()}));
+  EXPECT_EQ(mails_[0].second, texts->getString("BACKUP_MAIL_BODY", {"abc.def.ghi", "abcd-efgh-ijkl",
+                                                                    manager()->GetBackupCreationDateString()}));
   EXPECT_NE(mails_[0].second.find("abcd-efgh-ijkl"), std::string::npos);
 }
 

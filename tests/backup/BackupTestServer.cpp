@@ -32,6 +32,8 @@ std::string numbered(const char* prefix, int width, int n) {
 
 BackupTestServer::BackupTestServer() {
   server_.set_keep_alive_max_count(1);
+  // Answers go out as written; Nagle's wait on a split head and body would dominate the timings.
+  server_.set_tcp_nodelay(true);
   server_.set_payload_max_length(size_t{64} << 20);
   route(Endpoint::Time, "GET", "/api/time");
   route(Endpoint::Manifest, "GET", "/manifest/prod.json");
@@ -214,11 +216,12 @@ void BackupTestServer::reply(Endpoint endpoint, const httplib::Request& req, htt
       return;
     }
     case Hostile::Huge:
-      res.set_content_provider(mode.size, "application/json", [](size_t offset, size_t length, httplib::DataSink& sink) {
-        static const std::string chunk(size_t{64} << 10, ' ');
-        (void)offset;
-        return sink.write(chunk.data(), std::min(length, chunk.size()));
-      });
+      res.set_content_provider(mode.size, "application/json",
+                               [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 static const std::string chunk(size_t{64} << 10, ' ');
+                                 (void)offset;
+                                 return sink.write(chunk.data(), std::min(length, chunk.size()));
+                               });
       return;
   }
 }

@@ -21,12 +21,12 @@ enum class Endpoint { Time, Manifest, Create, Upload, Storage, DownloadUrl, Down
 
 struct Hostile {
   enum Kind {
-    None,      // the service's own answer
-    Answer,    // `status` with `body`
-    CutOff,    // a 200 head, then the connection closes mid-body
-    Silent,    // accepts and says nothing (until the server stops, at most 20 s)
-    Slow,      // the service's own answer, one byte at a time
-    Huge,      // a 200 body of `size` bytes
+    None,    // the service's own answer
+    Answer,  // `status` with `body`
+    CutOff,  // a 200 head, then the connection closes mid-body
+    Silent,  // accepts and says nothing (until the server stops, at most 20 s)
+    Slow,    // the service's own answer, one byte at a time
+    Huge,    // a 200 body of `size` bytes
   };
   Kind kind = None;
   int status = 200;
@@ -93,9 +93,9 @@ class BackupTestServer {
   std::string timeText_ = "2020-01-31T09:05:00+0900";
   std::map<std::string, std::string> extraFields_;
   bool replaceFields_ = false;
-  std::map<std::string, std::string> accounts_;             // key -> uuid
-  std::map<std::string, std::string> slots_;                // pass -> (key)
-  std::map<std::string, std::string> objects_;              // object name -> image
+  std::map<std::string, std::string> accounts_;                         // key -> uuid
+  std::map<std::string, std::string> slots_;                            // pass -> (key)
+  std::map<std::string, std::string> objects_;                          // object name -> image
   std::map<std::pair<std::string, std::string>, std::string> backups_;  // (key, pass) -> object name
   int serial_ = 0;
   std::vector<Recorded> requests_;

@@ -345,8 +345,8 @@ void BackupManager::GetBackupedUserInfo(std::string& id, std::string& password) 
 void BackupManager::ConvertBackupedUserInfoToDelimited(std::string& id, std::string& password) {
   if (id.size() != CORRECT_USER_ID_SIZE || password.size() != CORRECT_PASSWORD_SIZE) return;
   id = id.substr(0, 3) + USER_ID_DELIMITER + id.substr(3, 3) + USER_ID_DELIMITER + id.substr(6, 3);
-  password = password.substr(0, 4) + PASSWORD_DELIMITER + password.substr(4, 4) + PASSWORD_DELIMITER +
-             password.substr(8, 4);
+  password =
+      password.substr(0, 4) + PASSWORD_DELIMITER + password.substr(4, 4) + PASSWORD_DELIMITER + password.substr(8, 4);
 }
 
 void BackupManager::GetBackupedUserInfoForDisplay(std::string& id, std::string& password) {

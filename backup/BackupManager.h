@@ -62,7 +62,7 @@ class BackupManager : public engine::Ref {
   enum DebugFlag : int32_t { DebugNone = 0 };
 
   struct UploadParams {
-    std::string target;                                  // absolute http(s) address the file goes to
+    std::string target;                                   // absolute http(s) address the file goes to
     std::unordered_map<std::string, std::string> fields;  // form fields, sent in the map's order
   };
 

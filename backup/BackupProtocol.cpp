@@ -75,9 +75,7 @@ bool isWebAddress(const std::string& url) {
 }
 
 // Form field names are pasted between quotes on a header line of the upload.
-bool isSafeFieldName(const std::string& name) {
-  return name.find_first_of("\"\r\n") == std::string::npos;
-}
+bool isSafeFieldName(const std::string& name) { return name.find_first_of("\"\r\n") == std::string::npos; }
 
 std::vector<uint8_t> toBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -151,8 +149,9 @@ int32_t BackupManager::exchange(RequestType type, const std::string& url, const 
   request->setUserData(state.get());
   // The callback's copy keeps the state alive until the answer has been handled on the main thread,
   // even when this worker has stopped waiting.
-  request->setResponseCallback(
-      [state](engine::HttpClient* client, engine::HttpResponse* response) { ResponseCallbackForVGS(client, response); });
+  request->setResponseCallback([state](engine::HttpClient* client, engine::HttpResponse* response) {
+    ResponseCallbackForVGS(client, response);
+  });
   engine::HttpClient::getInstance()->send(request);
   // The client holds its own reference until the answer; the count is atomic, so dropping ours here
   // is safe while the main thread delivers.
@@ -233,9 +232,9 @@ int32_t BackupManager::GetUserInfoFromServer(const std::string& base, std::strin
 int32_t BackupManager::GetUploadParamsFromServer(const std::string& base, const std::string& token,
                                                  UploadParams& params, std::string& password) {
   std::map<std::string, picojson::value> members;
-  const int32_t result = GetVGSEntitiesFromServer(
-      RequestType::POST, base + StageSegment + "/upload",
-      {{"app", AppName}, {"env", EnvironmentName}, {"uuid", token}}, members);
+  const int32_t result =
+      GetVGSEntitiesFromServer(RequestType::POST, base + StageSegment + "/upload",
+                               {{"app", AppName}, {"env", EnvironmentName}, {"uuid", token}}, members);
   if (result != Success) return result;
   if (!stringMember(members, "pass", password) || password.empty()) return BadMember;
   if (!stringMember(members, "target", params.target) || !isWebAddress(params.target)) return BadMember;
@@ -256,9 +255,9 @@ int32_t BackupManager::GetDownloadURLFromServer(const std::string& base, const s
                                                 const std::string& password, std::string& url) {
   url.clear();
   std::map<std::string, picojson::value> members;
-  const int32_t result = GetVGSEntitiesFromServer(
-      RequestType::POST, base + StageSegment + "/download",
-      {{"app", AppName}, {"env", EnvironmentName}, {"key", id}, {"pass", password}}, members);
+  const int32_t result =
+      GetVGSEntitiesFromServer(RequestType::POST, base + StageSegment + "/download",
+                               {{"app", AppName}, {"env", EnvironmentName}, {"key", id}, {"pass", password}}, members);
   if (result == 404) return NoSuchBackup;
   if (result != Success) return result;
   if (!stringMember(members, "url", url) || !isWebAddress(url)) {
@@ -284,10 +283,9 @@ int32_t BackupManager::UploadDataToServer(const UploadParams& params, const std:
 
 std::string BackupManager::ErrorMessageFromErrorCode(int code) {
   static const std::map<int, std::string> VGS_ERROR_TO_STRING = {
-      {1003, "BACKUP_022_"}, {1005, "BACKUP_000"}, {1006, "BACKUP_009"}, {1007, "BACKUP_000"},
-      {1008, "BACKUP_000"},  {1009, "BACKUP_000"}, {1010, "BACKUP_000"}, {1011, "BACKUP_309"},
-      {1012, "BACKUP_309"},  {1013, "BACKUP_309"}, {1014, "BACKUP_310"}, {1018, "BACKUP_000"},
-      {1019, "BACKUP_015"},  {1020, "BACKUP_000"}, {2006, "BACKUP_017_"},
+      {1003, "BACKUP_022_"}, {1005, "BACKUP_000"}, {1006, "BACKUP_009"}, {1007, "BACKUP_000"}, {1008, "BACKUP_000"},
+      {1009, "BACKUP_000"},  {1010, "BACKUP_000"}, {1011, "BACKUP_309"}, {1012, "BACKUP_309"}, {1013, "BACKUP_309"},
+      {1014, "BACKUP_310"},  {1018, "BACKUP_000"}, {1019, "BACKUP_015"}, {1020, "BACKUP_000"}, {2006, "BACKUP_017_"},
   };
   if (const auto it = VGS_ERROR_TO_STRING.find(code); it != VGS_ERROR_TO_STRING.end()) return it->second;
   if (code >= 100 && code <= 999) return "BACKUP_000";

@@ -28,6 +28,24 @@
 
 namespace backuptest {
 
+// While it lives, the game state holds a block that refuses to pack, so no image can be made.
+class UnpackableGame {
+ public:
+  UnpackableGame() { GameState::getInstance()->addExtraState(std::make_unique<Refusing>()); }
+  ~UnpackableGame() { GameState::getInstance()->extraStates.erase(kTag); }
+  UnpackableGame(const UnpackableGame&) = delete;
+  UnpackableGame& operator=(const UnpackableGame&) = delete;
+
+ private:
+  static constexpr uint32_t kTag = 0x52464e45;
+  struct Refusing final : GameState::IExtraState {
+    uint32_t tag() const override { return kTag; }
+    void initialize() override {}
+    bool serialize(GameState::Packer&) override { return false; }
+    bool deserialize(msgpack::unpacker&) override { return true; }
+  };
+};
+
 struct BackupOutcome {
   int code = -1;
   std::string id;
@@ -36,13 +54,15 @@ struct BackupOutcome {
   std::vector<std::string> progress;  // "<percent> <key>" in arrival order
 };
 
-class BackupFixture : public testscenes::SceneBaseFixture {
+// On any scene fixture: the plain scene base, or the dialog fixture with its running scene.
+template <typename Base>
+class BackupFixtureOn : public Base {
  protected:
   // 2020-05-10 12:00 JST.
   static constexpr int64_t kStartSeconds = 1589079600;
 
   void SetUp() override {
-    SceneBaseFixture::SetUp();
+    Base::SetUp();
     zone_ = std::make_unique<os::ScopedTimeZone>(os::kZoneWithoutDst);
     clockScope_ = std::make_unique<os::ScopedClock>(clock_);
     launcherScope_ = std::make_unique<os::ScopedThreadLauncher>(launcher_);
@@ -74,7 +94,7 @@ class BackupFixture : public testscenes::SceneBaseFixture {
     launcherScope_.reset();
     clockScope_.reset();
     zone_.reset();
-    SceneBaseFixture::TearDown();
+    Base::TearDown();
   }
 
   static BackupManager* manager() { return BackupManager::getInstance(); }
@@ -98,7 +118,7 @@ class BackupFixture : public testscenes::SceneBaseFixture {
     const bool finished = pumpUntil(done);
     if (worker.joinable()) worker.join();
     ASSERT_TRUE(finished) << "the run gave no result";
-    frame();  // anything queued after the result
+    Base::frame();  // anything queued after the result
   }
 
   BackupOutcome backup() {
@@ -153,5 +173,7 @@ class BackupFixture : public testscenes::SceneBaseFixture {
   std::unique_ptr<os::ScopedThreadLauncher> launcherScope_;
   std::unique_ptr<os::ScopedSleeper> sleeperScope_;
 };
+
+using BackupFixture = BackupFixtureOn<testscenes::SceneBaseFixture>;
 
 }  // namespace backuptest

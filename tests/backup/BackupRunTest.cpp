@@ -330,22 +330,13 @@ TEST_F(BackupRunTest, RestoreFailuresLeaveTheGameAndAllowAnotherTry) {
 }
 
 TEST_F(BackupRunTest, AnImageThatCannotBeMadeEndsTheRunBeforeAnyWorker) {
-  // A block that refuses to pack makes serialize fail.
-  static constexpr uint32_t kTag = 0x52464e45;
-  struct Refusing final : GameState::IExtraState {
-    uint32_t tag() const override { return kTag; }
-    void initialize() override {}
-    bool serialize(GameState::Packer&) override { return false; }
-    bool deserialize(msgpack::unpacker&) override { return true; }
-  };
-  GameState::getInstance()->addExtraState(std::make_unique<Refusing>());
+  const UnpackableGame unpackable;
   int code = -1;
   manager()->RegisterBackupData([](int, std::string) {},
                                 [&](int c, std::string, std::string, std::string) { code = c; },
                                 BackupManager::DebugNone);
   EXPECT_EQ(code, BackupManager::ImageNotMade);
   EXPECT_EQ(launcher_.pending(), 0u);
-  GameState::getInstance()->extraStates.erase(kTag);
 }
 
 TEST_F(BackupRunTest, RestoreCodeDisplayDateAndMail) {

@@ -70,10 +70,12 @@ struct Service {
     engine::UserDefault::getInstance()->deleteValueForKey(BackupManager::RESTORED_OR_BACKUPED_KEY);
     bool done = false;
     int result = -1;
-    BackupManager::getInstance()->RestoreBackupData(id, password, [](int, std::string) {}, [&](int code) {
-      result = code;
-      done = true;
-    });
+    BackupManager::getInstance()->RestoreBackupData(
+        id, password, [](int, std::string) {},
+        [&](int code) {
+          result = code;
+          done = true;
+        });
     return pumpUntil(done) ? result : -1;
   }
 

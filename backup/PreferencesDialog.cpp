@@ -2,8 +2,8 @@
 
 #include "backup/BackupDialog.h"
 #include "backup/BackupManager.h"
-#include "backup/Retained.h"
 #include "backup/RestoreInputDialog.h"
+#include "backup/Retained.h"
 #include "data/GameState.h"
 #include "data/LocalizeManager.h"
 #include "data/PreferencesState.h"
@@ -60,8 +60,8 @@ std::string PreferencesDialog::getAnimSpriteFilePathForType(DialogType type) {
 void PreferencesDialog::setReloadSceneFactory(BaseScene::SceneFactory factory) { reloadFactory() = std::move(factory); }
 
 PreferencesDialog::~PreferencesDialog() {
-  for (engine::Ref* ref : std::initializer_list<engine::Ref*>{closeButton, bgmIndicator, seIndicator, idLabel,
-                                                              passwordLabel, dateLabel}) {
+  for (engine::Ref* ref :
+       std::initializer_list<engine::Ref*>{closeButton, bgmIndicator, seIndicator, idLabel, passwordLabel, dateLabel}) {
     releaseRetained(ref);
   }
 }
@@ -98,7 +98,9 @@ bool PreferencesDialog::init(DialogType type, bool skipWait) {
                               return 0;
                             },
                             false};
-  if (!NewDialog::init(windowPath, "", "", {}, "", {}, {}, {}, buttons, {}, [](int) {}, skipWait)) return false;
+  if (!NewDialog::init(
+          windowPath, "", "", {}, "", {}, {}, {}, buttons, {}, [](int) {}, skipWait))
+    return false;
   setupCloseButton();
   setupLabels();
   if (dialogType == Settings) {
@@ -189,7 +191,8 @@ void PreferencesDialog::setupLanguageSelector() {
 void PreferencesDialog::updateLanguageLabel() {
   auto* checkbox = dynamic_cast<AnimationSpriteNode*>(window->getNodeByName("checkbox_language_settings"));
   if (!checkbox) return;
-  checkbox->remapCell(qfglib::nameHash("setup/lang_0"), qfglib::nameHash("setup/lang_" + std::to_string(shownLanguage)));
+  checkbox->remapCell(qfglib::nameHash("setup/lang_0"),
+                      qfglib::nameHash("setup/lang_" + std::to_string(shownLanguage)));
 }
 
 void PreferencesDialog::chooseLanguage(int language) {
@@ -213,6 +216,15 @@ void PreferencesDialog::noOneTouched() {
 void PreferencesDialog::reloadCurrentScene() {
   BaseScene* scene = runningSceneBase();
   if (scene && reloadFactory()) scene->replaceScene(reloadFactory(), ReloadFadeSeconds, engine::Color3B(0, 0, 0));
+}
+
+void PreferencesDialog::entered() {
+  if (dialogType != Settings) return;
+  refreshVolumeIndicator(bgmIndicator, bgmLevel);
+  refreshVolumeIndicator(seIndicator, seLevel);
+  for (const auto& [id, widget] : uiTable.idToUi) {
+    if (auto* button = dynamic_cast<AnimUiButton*>(widget.get())) button->refreshAnimation();
+  }
 }
 
 void PreferencesDialog::update(float dt) {

@@ -49,6 +49,9 @@ class PreferencesDialog : public NewDialog, public create_func<PreferencesDialog
   // False when the type is unknown or the dialog base fails.
   virtual bool init(DialogType type, bool skipEnterWait);
   void update(float dt) override;
+  // The window's switch to "normal" restarts its nested nodes: the indicators and the choices are
+  // drawn again.
+  void entered() override;
   // A stray touch closes the language list (settings type only).
   void noOneTouched() override;
 

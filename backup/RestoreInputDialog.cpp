@@ -39,7 +39,8 @@ bool RestoreInputDialog::init() {
                                 return 0;
                               },
                               true};
-  if (!NewDialog::init(WindowPath, ButtonSetPath, "", {}, "", {}, {}, {}, buttons, {}, [](int) {}, false)) {
+  if (!NewDialog::init(
+          WindowPath, ButtonSetPath, "", {}, "", {}, {}, {}, buttons, {}, [](int) {}, false)) {
     return false;
   }
   setupEditBoxes();

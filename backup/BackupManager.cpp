@@ -113,7 +113,7 @@ void BackupManager::post(std::function<void()> fn) {
 }
 
 void BackupManager::NotifyProgress(const ProgressCallback& progress, int percent, const std::string& key) {
-  post([progress, percent, key] { progress(percent, key); });
+  if (progress) post([progress, percent, key] { progress(percent, key); });
 }
 
 // ---- backup

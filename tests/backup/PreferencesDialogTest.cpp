@@ -54,9 +54,9 @@ TEST_F(PreferencesDialogTest, VolumeLevelsFromTheStoredBlockAndEveryPressStoresA
     float storedAfter;
   };
   const Row rows[] = {
-      {0.5f, "button_bgm_plus", 4, 5, 0.625f},  {0.99f, "button_bgm_plus", 7, 8, 1.0f},
-      {0.99f, "button_bgm_minus", 7, 6, 0.75f}, {1.0f, "button_bgm_plus", 8, 8, 1.0f},
-      {0.0f, "button_bgm_minus", 0, 0, 0.0f},   {0.3f, "button_bgm_plus", 2, 3, 0.375f},
+      {0.5f, "button_bgm_plus", 4, 5, 0.625f},       {0.99f, "button_bgm_plus", 7, 8, 1.0f},
+      {0.99f, "button_bgm_minus", 7, 6, 0.75f},      {1.0f, "button_bgm_plus", 8, 8, 1.0f},
+      {0.0f, "button_bgm_minus", 0, 0, 0.0f},        {0.3f, "button_bgm_plus", 2, 3, 0.375f},
       {std::nullopt, "button_bgm_plus", 4, 5, 0.0f},
   };
   for (const Row& row : rows) {

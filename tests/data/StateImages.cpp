@@ -100,7 +100,8 @@ void buildLateGame(GameState& s) {
   }
   s.morvilStates.clear();
   for (int32_t slot = 0; slot < 50; ++slot) {
-    s.morvilStates.push_back({slot % 16, 1100 + slot, 1100 + slot, slot % 4, -slot, 0.25f * slot, 0.5f});
+    s.morvilStates.push_back(
+        {slot % 16, 1100 + slot, 1100 + slot, slot % 4, -slot, 0.25f * static_cast<float>(slot % 5), 0.5f});
   }
   s.moldManagerProperties.molds = {{0, 0, 2, 3}, {1, 1, 1, 17}, {2, 2, 0, 0}};
   s.foodProperties = {1234.5f, 3};

@@ -15,6 +15,18 @@ Bytes saveImage(GameState& state) {
   return Bytes(image.get(), image.get() + size);
 }
 
+std::vector<std::pair<std::string, Bytes>> goldenImages(GameState& state) {
+  std::vector<std::pair<std::string, Bytes>> images;
+  state.initialize();
+  images.emplace_back("fresh.bin", saveImage(state));
+  state.harvest(1102);
+  state.harvest(9001);
+  images.emplace_back("early.bin", saveImage(state));
+  buildLateGame(state);
+  images.emplace_back("late.bin", saveImage(state));
+  return images;
+}
+
 Bytes wrapBody(const std::string& body, uint64_t serializeCount) {
   const auto* data = reinterpret_cast<const uint8_t*>(body.data());
   const GameStateHeader header(data, static_cast<uint32_t>(body.size()), serializeCount);

@@ -92,7 +92,13 @@ void readMap(const msgpack::object& o, std::map<uint32_t, Value>& out) {
   std::map<uint32_t, Value> result;
   for (uint32_t i = 0; i < m.size; ++i) {
     const uint32_t key = m.ptr[i].key.as<uint32_t>();
-    auto [slot, inserted] = result.try_emplace(key);
+    // Saved maps come in key order: the end is the usual place, and a hint there costs no search.
+    auto slot = result.end();
+    if (result.empty() || std::prev(result.end())->first < key) {
+      slot = result.emplace_hint(result.end(), key, Value{});
+    } else {
+      slot = result.try_emplace(key).first;
+    }
     if constexpr (std::is_integral_v<Value>) {
       m.ptr[i].val.convert(slot->second);
     } else {

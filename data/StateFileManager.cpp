@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "data/GameState.h"
@@ -34,7 +35,10 @@ StateFileManager* StateFileManager::getInstance() {
 uint32_t StateFileManager::saveState() {
   const std::string path = pathOf(getCurrentStateFileName());
   GameState* state = GameState::getInstance();
-  state->serializeCount = std::max(state->serializeCount, getHighestSerializeCountOnDisk());
+  // One above the other file, whatever the state's own count: that file must never look newer.
+  if (const auto other = readValidHeader(static_cast<size_t>((stateFileIndex + 1) % 2))) {
+    state->serializeCount = std::max(state->serializeCount, other->serializeCount);
+  }
   std::unique_ptr<uint8_t[]> image;
   size_t size = 0;
   const uint32_t result = state->serialize(image, size);
@@ -57,10 +61,13 @@ uint32_t StateFileManager::saveState() {
 }
 
 std::optional<GameStateHeader> StateFileManager::readValidHeader(size_t index) const {
-  File file(std::fopen(pathOf(StateFileNames[index]).c_str(), "rb"));
-  if (!file) return std::nullopt;
+  // Unbuffered: a stdio stream would read and allocate a whole buffer for 64 bytes.
+  const int descriptor = open(pathOf(StateFileNames[index]).c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
   GameStateHeader::Bytes bytes{};
-  if (!readHeaderBytes(file.get(), bytes)) return std::nullopt;
+  const ssize_t read = pread(descriptor, bytes.data(), bytes.size(), 0);
+  close(descriptor);
+  if (read != static_cast<ssize_t>(bytes.size())) return std::nullopt;
   const GameStateHeader header = GameStateHeader::fromBytes(bytes.data());
   if (!header.isHeaderValid()) return std::nullopt;
   return header;

@@ -30,8 +30,8 @@ class StateFileManager {
 
   // Serialises the game state and writes it to the current file (rewritten in place, cut to the
   // image's size, then synced to the disk); 0, or 1/12 (serialise), 13 (open), 14 (write, flush, cut
-  // or sync), 15 (close). The image's save count is one above both the state's own and the highest
-  // valid count on disk, so an image applied from outside with a lower count (a restore) is still the
+  // or sync), 15 (close). The image's save count is one above both the state's own and the other
+  // file's valid count, so an image applied from outside with a lower count (a restore) is still the
   // newest once saved. On a failure the index stays, so the next save retries the same file.
   uint32_t saveState();
   // Loads the newest file that loads cleanly and points the next save at the other one; 0 or 16.

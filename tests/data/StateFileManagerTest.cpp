@@ -295,8 +295,7 @@ TEST_F(StateFilesTest, CutOffWritesAndFlippedBitsFallBackToTheOlderCopy) {
   ASSERT_EQ(files().saveState(), 0u);
   EXPECT_EQ(files().getStateFileIndexesSortedBySerializeCount(), (std::vector<int32_t>{1, 0}));
   EXPECT_EQ(files().loadState("ghsb.bin"), 0u);
-  // One above the damaged copy, whose header was still sound.
-  EXPECT_EQ(state().serializeCount, olderCount + 2);
+  EXPECT_EQ(state().serializeCount, olderCount + 1);
 
   // Both damaged: 16 and a fresh state.
   Bytes a = read("ghsa.bin");

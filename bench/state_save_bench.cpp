@@ -152,7 +152,8 @@ void BM_CopyHashCrcFloor(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SaveLateGame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveLateGameSynced)->Unit(benchmark::kMicrosecond);
+// Waiting for the disk is idle time: measured by the wall clock.
+BENCHMARK(BM_SaveLateGameSynced)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_LoadLateGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SerializeLateGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeserializeLateGame)->Unit(benchmark::kMicrosecond);

@@ -5,7 +5,6 @@
 #include "data/StateFileManager.h"
 #include "data/StringTableData.h"
 #include "platform/engine/Director.h"
-#include "platform/engine/FileUtils.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/UserDefault.h"
 #include "platform/os/Clock.h"
@@ -44,23 +43,6 @@ namespace {
 
 engine::UserDefault* keyValues() { return engine::UserDefault::getInstance(); }
 os::CredentialStore& credentials() { return os::CredentialStore::getInstance(); }
-
-// The highest save count among the local files whose header is sound; 0 when there is none.
-uint64_t highestLocalSerializeCount() {
-  uint64_t highest = 0;
-  const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
-  for (const std::string& name : StateFileManager::StateFileNames) {
-    std::FILE* file = std::fopen((folder + name).c_str(), "rb");
-    if (!file) continue;
-    GameStateHeader::Bytes bytes{};
-    const bool read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    std::fclose(file);
-    if (!read) continue;
-    const GameStateHeader header = GameStateHeader::fromBytes(bytes.data());
-    if (header.isHeaderValid()) highest = std::max(highest, header.serializeCount);
-  }
-  return highest;
-}
 
 // strptime of the whole pattern into a zeroed record; the offset "%z" reads is not applied.
 bool parseTimeText(const std::string& text, std::tm& out) {
@@ -256,7 +238,8 @@ void BackupManager::RestoreCallback(const RestoreCompletion& completion, int32_t
     } else {
       state->setLastUpdateDateToNow();
       // The next save must outrank both local files, or a restart would load the game from before.
-      state->serializeCount = std::max(state->serializeCount, highestLocalSerializeCount());
+      state->serializeCount =
+          std::max(state->serializeCount, StateFileManager::getInstance()->getHighestSerializeCountOnDisk());
       StateFileManager::getInstance()->saveState();
       // Only a restore that took effect locks restoring out.
       keyValues()->setBoolForKey(RESTORED_OR_BACKUPED_KEY, true);

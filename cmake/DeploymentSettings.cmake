@@ -22,5 +22,13 @@ set(GLIMMER_BACKUP_TIME_URL "https://api.example.invalid/api/time" CACHE STRING 
 set(GLIMMER_BACKUP_MANIFEST_URL "https://storage.example.invalid/manifest/prod.json"
   CACHE STRING "Backup service manifest address")
 
+# The title's recommended-app button: the invitation link of the maker's recommended app on the
+# attribution-link service (one link for every language).
+set(GLIMMER_RECOMMEND_APP_URL "https://app.example.invalid/recommend" CACHE STRING "Recommended app invitation link")
+
+# The contact pages the title's account-deletion button opens: Japanese, and Chinese (both scripts).
+set(GLIMMER_CONTACT_URL_JA "https://www.example.invalid/contact/" CACHE STRING "Contact page (Japanese)")
+set(GLIMMER_CONTACT_URL_ZH "https://www.example.invalid/zh/contact/" CACHE STRING "Contact page (Chinese)")
+
 set(GLIMMER_SETTINGS_DIR ${GLIMMER_GENERATED_DIR}/settings)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/DeploymentSettings.h.in ${GLIMMER_SETTINGS_DIR}/DeploymentSettings.h @ONLY)

@@ -92,6 +92,23 @@ TEST(EventQueueTest, HandlersMayFinishAndQueueFromInside) {
   EXPECT_TRUE(queue.isIdle());
 }
 
+TEST(EventQueueTest, AHandlerThatStartsTheNextEventLeavesItCurrent) {
+  Probe p;
+  p.queue.registerEventType("handover", [&](EventQueue& q, const Args&) {
+    q.finishEvent();
+    q.process();  // starts "stay"
+    return false;
+  });
+  p.queue.enqueue("handover", {}, false);
+  p.queue.enqueue("stay", {"next"}, false);
+  p.queue.process();
+  ASSERT_NE(p.queue.getCurrentEvent(), nullptr);
+  EXPECT_EQ(p.queue.getCurrentEvent()->name, "stay");
+  p.queue.enqueue("quick", {}, false);
+  p.queue.process();
+  EXPECT_EQ(p.calls, (std::vector<std::string>{"stay:next"}));  // still blocked by "stay"
+}
+
 TEST(EventQueueTest, OnlyPersistentEntriesAreSavedCurrentFirst) {
   Probe p;
   p.queue.enqueue("stay", {"cur"}, true);
@@ -148,6 +165,28 @@ TEST(EventQueueTest, RemoveAllEventsKeepsTheCurrentOne) {
   EXPECT_EQ(p.queue.getQueuedCount(), 0u);
   EXPECT_NE(p.queue.getCurrentEvent(), nullptr);
   EXPECT_FALSE(p.queue.isIdle());
+}
+
+TEST(EventQueueTest, ARestoredQueueKeepsAtMostItsLimit) {
+  Probe probe;
+  EventQueue::EventQueueSerializedData data;
+  for (size_t i = 0; i < EventQueue::MaxRestoredEntries + 44; ++i) {
+    data.entries.push_back({"quick", {std::to_string(i)}, true});
+  }
+  testing::internal::CaptureStderr();
+  probe.queue.deserialize(data);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(probe.queue.getQueuedCount(), EventQueue::MaxRestoredEntries);
+  EXPECT_NE(log.find("300 queued events; keeping the first 256"), std::string::npos) << log;
+  probe.queue.process();
+  EXPECT_EQ(probe.calls, (std::vector<std::string>{"quick:0"}));
+
+  // A restore within the limit keeps every entry and logs nothing.
+  data.entries.resize(EventQueue::MaxRestoredEntries);
+  testing::internal::CaptureStderr();
+  probe.queue.deserialize(data);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(probe.queue.getQueuedCount(), EventQueue::MaxRestoredEntries);
 }
 
 }  // namespace

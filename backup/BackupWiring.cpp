@@ -1,6 +1,7 @@
 #include "backup/BackupWiring.h"
 
 #include "backup/PreferencesDialog.h"
+#include "scenes/TitleScene.h"
 
 #include <utility>
 
@@ -15,4 +16,9 @@ bool openPreferencesDialog(BaseScene& scene, int dialogType, bool skipEnterWait)
 
 void setPreferencesReloadSceneFactory(BaseScene::SceneFactory factory) {
   PreferencesDialog::setReloadSceneFactory(std::move(factory));
+}
+
+void installBackupScreens() {
+  TitleScene::setPreferencesDialogOpener(
+      [](BaseScene& scene) { return openPreferencesDialog(scene, PreferencesDialog::RestoreEntry, false); });
 }

@@ -10,3 +10,6 @@ bool openPreferencesDialog(BaseScene& scene, int dialogType, bool skipEnterWait)
 
 // The scene a language change replaces the running one with (the room with its settings reopened).
 void setPreferencesReloadSceneFactory(BaseScene::SceneFactory factory);
+
+// Connects the scenes below to the settings dialog: the title's restore entry opens the restore type.
+void installBackupScreens();

@@ -25,6 +25,9 @@ target_compile_definitions(glimmer_picojson INTERFACE PICOJSON_USE_INT64)
 
 if(GLIMMER_BUILD_TESTS)
   find_package(GTest REQUIRED)
+endif()
+# The loopback servers of the tests and benchmarks.
+if(GLIMMER_BUILD_TESTS OR GLIMMER_BUILD_BENCH)
   # Debian builds cpp-httplib as a shared library; its pkg-config flags select the matching declarations.
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

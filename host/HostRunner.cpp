@@ -37,6 +37,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iomanip>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <typeinfo>
@@ -388,6 +389,20 @@ bool HostRunner::runUntil(const std::function<bool()>& done, int64_t maxFrames) 
   return false;
 }
 
+void HostRunner::finish() {
+  if (!started_) return;
+  collect();
+  const char* why = director()->isEnded() ? "the game ended before it" : "the run stopped before it";
+  for (; nextEvent_ < script_.events.size() && failure_.empty(); ++nextEvent_) {
+    const InputEvent& event = script_.events[nextEvent_];
+    if (event.isCheck()) {
+      check(event);
+    } else {
+      observe("input " + event.describe() + ": not given, " + why);
+    }
+  }
+}
+
 void HostRunner::deliverDue() {
   // Due before this frame: by frame number, or by the game time the frame starts at.
   auto due = [this](const InputEvent& e) {
@@ -726,15 +741,35 @@ std::string windowName(const std::string& path) {
   return file.substr(0, file.rfind('.'));
 }
 
+bool isWithin(const engine::Node* node, const engine::Node* root, const engine::Node* except) {
+  return node && isInside(node, root) && !(except && isInside(node, except));
+}
+
 // The node of the widget under `key` in the tables of the nodes below `root`, left out those below
 // `except`; null when none.
 const AnimationSpriteNode* widgetNode(const std::string& key, const engine::Node* root, const engine::Node* except) {
   for (const AnimationUiFactory::UiTable* table : AnimationUiFactory::UiTable::liveTables()) {
     const std::shared_ptr<AnimUi> widget = table->find(key);
     const AnimationSpriteNode* node = widget ? widget->getNode() : nullptr;
-    if (node && isInside(node, root) && !(except && isInside(node, except))) return node;
+    if (isWithin(node, root, except)) return node;
   }
   return nullptr;
+}
+
+// The keys of the widgets below `root` (not below `except`), sorted and joined.
+std::string widgetKeys(const engine::Node* root, const engine::Node* except) {
+  std::set<std::string> keys;
+  for (const AnimationUiFactory::UiTable* table : AnimationUiFactory::UiTable::liveTables()) {
+    for (const auto& [key, id] : table->nameToId) {
+      const auto widget = table->idToUi.find(id);
+      if (widget != table->idToUi.end() && widget->second && isWithin(widget->second->getNode(), root, except)) {
+        keys.insert(key);
+      }
+    }
+  }
+  std::string out;
+  for (const std::string& key : keys) out += (out.empty() ? "" : " ") + key;
+  return out.empty() ? "no widgets" : out;
 }
 
 std::string where(const InputScript& script, int line) {
@@ -753,15 +788,20 @@ void HostRunner::deliverTapUi(const InputEvent& event) {
   // The top dialog's widgets first, then the scene's own (outside its dialogs).
   const engine::Scene* scene = director()->getRunningScene();
   const std::vector<const NewDialog*> dialogs = openDialogs();
+  const auto* base = dynamic_cast<const BaseScene*>(scene);
+  const engine::Node* modal = base ? base->getModalLayer() : nullptr;
   const AnimationSpriteNode* node = dialogs.empty() ? nullptr : widgetNode(event.name, dialogs.back(), nullptr);
-  if (!node && scene) {
-    const auto* base = dynamic_cast<const BaseScene*>(scene);
-    node = widgetNode(event.name, scene, base ? base->getModalLayer() : nullptr);
-  }
+  if (!node && scene) node = widgetNode(event.name, scene, modal);
   const std::optional<engine::Vec2> point = node ? node->getHitPoint() : std::nullopt;
   if (!point) {
-    const std::string in = runningSceneName().empty() ? "no scene" : runningSceneName();
-    return fail(event, node ? "the widget is not shown" : "no widget of that key in " + in + " or its top dialog");
+    if (node) return fail(event, "the widget is not shown");
+    // What there is instead, for the script's author.
+    std::string there = scene ? runningSceneName() + " has " + widgetKeys(scene, modal) : "there is no scene";
+    if (!dialogs.empty()) {
+      there +=
+          ", its top dialog " + windowName(dialogs.back()->getWindowPath()) + " " + widgetKeys(dialogs.back(), nullptr);
+    }
+    return fail(event, "no widget of that key (" + there + ")");
   }
   InputEvent tap = event;
   tap.kind = InputEvent::Kind::Tap;
@@ -893,7 +933,8 @@ std::string HostRunner::checkFails(const InputEvent& event) const {
       auto matches = [&](const std::string& line) {
         auto startsWith = [&](const std::string& head) { return line.rfind(head, 0) == 0; };
         auto namedCall = [&](const std::string& head) {
-          return startsWith(head + event.text + ",") || startsWith(head + event.text + ")");
+          const std::string quoted = head + "\"" + event.text + "\"";
+          return startsWith(quoted + ",") || startsWith(quoted + ")");
         };
         const std::string& k = event.name;
         if (k == "sound") {
@@ -904,7 +945,7 @@ std::string HostRunner::checkFails(const InputEvent& event) const {
         if (k == "attribution") return namedCall("host sendEvent(name=");
         if (k == "save") return startsWith("save " + event.text) && line.find(" failed ") == std::string::npos;
         if (k == "share") return startsWith("host SendScreenshot(");
-        return line.find(event.text) != std::string::npos;
+        return startsWith(event.text);
       };
       for (size_t i = seenFrom_; i < log_.size(); ++i) {
         if (matches(log_[i].text)) return "";

@@ -55,6 +55,9 @@ class HostRunner {
   // One frame: the script's events due now, then mainLoop(dt), then the observations.
   void step();
   void run(int64_t frames);
+  // Once the run is over: the script's checks that were not due yet run against the final state (a game
+  // that ended early is checked as it ended); input not given is logged as such.
+  void finish();
   // Runs until the predicate holds after a frame, or `maxFrames` frames have run; true when it held.
   bool runUntil(const std::function<bool()>& done, int64_t maxFrames);
 

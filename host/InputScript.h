@@ -13,7 +13,7 @@
 //          show-failure (the next rewarded videos) · end
 // Checks:  expect-scene NAME · expect-dialog WINDOW|none · expect-seen KIND [WHAT] with KIND one of
 //          sound NAME, event NAME, attribution NAME, save [FILE], share, log TEXT (seen since the checks
-//          of an earlier frame; log matches any observation containing TEXT) ·
+//          of an earlier frame; log matches an observation starting with TEXT) ·
 //          expect-state dr-points N | rank N | harvests AREA N | flag N set|unset
 
 #include <cstdint>

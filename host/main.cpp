@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   runner.run(frames);
+  runner.finish();
   if (!runner.failure().empty()) {
     std::fprintf(stderr, "glimmer-host: %s\n", runner.failure().c_str());
     return 1;

@@ -6,7 +6,6 @@
 #include "platform/engine/HttpClient.h"
 #include "platform/os/Clock.h"
 #include "platform/os/LocalTime.h"
-#include "scenes/TitleScene.h"
 #include "tests/scenes/HostRunFixture.h"
 #include "tests/scenes/TestScenes.h"
 
@@ -25,11 +24,6 @@ constexpr int64_t TitleReadyFrame = NoticeSkippableFrame + 20;
 
 class HostScriptTest : public testscenes::HostRunFixture {
  protected:
-  void TearDown() override {
-    TitleScene::setPreferencesDialogOpener(nullptr);
-    HostRunFixture::TearDown();
-  }
-
   // Starts a runner on the script text (as if read from "play.script") and runs `frames` frames.
   host::HostRunner& play(const std::string& text, int64_t frames) {
     host::ScriptParseResult parsed = host::parseInputScript(text);
@@ -48,38 +42,37 @@ class HostScriptTest : public testscenes::HostRunFixture {
 };
 
 TEST_F(HostScriptTest, TitleButtonsAreTappedByTheirKeysAndTheTopDialogComesFirst) {
-  int preferencesOpened = 0;
-  TitleScene::setPreferencesDialogOpener([&](BaseScene&) {
-    ++preferencesOpened;
-    return false;
-  });
   const std::string at = "f" + std::to_string(TitleReadyFrame);
-  host::HostRunner& run = play(ToTitle + at + " tap-ui button_transfer\n" + at +
-                                   " tap-ui button_delete\n"
-                                   "f200 expect-dialog Window_small\n"
+  host::HostRunner& run = play(ToTitle + at +
+                                   " tap-ui button_transfer\n"
+                                   "f200 expect-dialog Restore\n"
                                    "f200 expect-seen sound Select\n"
-                                   // The question's own buttons now, not the title's behind it.
-                                   "f201 tap-ui button_no\n"
+                                   // The restore entry's own close button, then the title's again.
+                                   "f201 tap-ui button_close\n"
                                    "f240 expect-dialog none\n"
-                                   "f240 expect-scene TitleScene\n",
-                               245);
+                                   "f241 tap-ui button_delete\n"
+                                   "f280 expect-dialog Window_small\n"
+                                   "f281 tap-ui button_no\n"
+                                   "f320 expect-dialog none\n"
+                                   "f320 expect-scene TitleScene\n",
+                               325);
   EXPECT_EQ(run.failure(), "");
-  EXPECT_EQ(preferencesOpened, 1);
   const std::vector<std::string> taps = texts("input tap-ui");
-  ASSERT_EQ(taps.size(), 3u);
+  ASSERT_EQ(taps.size(), 4u);
   EXPECT_NE(taps[0].find("began taken by AnimationSpriteNode"), std::string::npos) << taps[0];
-  EXPECT_EQ(taps[2].rfind("input tap-ui button_no at (", 0), 0u) << taps[2];
-  EXPECT_EQ(texts("expect ").size(), 4u);
+  EXPECT_EQ(taps[1].rfind("input tap-ui button_close at (", 0), 0u) << taps[1];
+  EXPECT_EQ(texts("expect ").size(), 6u);
 }
 
 TEST_F(HostScriptTest, AKeyThatIsNotOnScreenEndsTheRunAtItsLine) {
   host::HostRunner& run = play(ToTitle + "f200 tap-ui button_start\nf201 tap 1 1\n", 260);
-  EXPECT_EQ(run.failure(),
-            "play.script:2: tap-ui button_start: no widget of that key in TitleScene or its top dialog");
+  const std::string why =
+      "tap-ui button_start: no widget of that key (TitleScene has button_appstore button_delete "
+      "button_transfer)";
+  EXPECT_EQ(run.failure(), "play.script:2: " + why);
   EXPECT_EQ(run.frame(), 200);
   EXPECT_TRUE(texts("input tap 0 (1, 1)").empty());
-  EXPECT_EQ(run.observations().back().text,
-            "failed at line 2: tap-ui button_start: no widget of that key in TitleScene or its top dialog");
+  EXPECT_EQ(run.observations().back().text, "failed at line 2: " + why);
 }
 
 TEST_F(HostScriptTest, ChecksThatFailNameTheirLineAndWhatWasFound) {
@@ -179,10 +172,11 @@ TEST_F(HostScriptTest, TheClockAndTimeZoneChangeForTheRestOfTheRun) {
 }
 
 TEST_F(HostScriptTest, AServerAnswersItsScriptedAnswersOnceEachThenNothing) {
-  play("f1 http-server web http://127.0.0.1:9/info/\n"
-       "f1 http web 503 delay 2 body busy now\n"
-       "f1 http web drop\n",
-       1);
+  play(
+      "f1 http-server web http://127.0.0.1:9/info/\n"
+      "f1 http web 503 delay 2 body busy now\n"
+      "f1 http web drop\n",
+      1);
   std::vector<std::pair<long, std::string>> answers;
   for (int i = 0; i < 3; ++i) {
     auto* request = new engine::HttpRequest();
@@ -197,6 +191,16 @@ TEST_F(HostScriptTest, AServerAnswersItsScriptedAnswersOnceEachThenNothing) {
   runner().run(4);
   const std::vector<std::pair<long, std::string>> expected = {{0, ""}, {0, ""}, {503, "busy now"}};
   EXPECT_EQ(answers, expected);  // the drop and the unscripted third at once, the 503 two frames on
+}
+
+TEST_F(HostScriptTest, ChecksLeftWhenTheRunIsOverRunOnTheFinalState) {
+  host::HostRunner& run = play("f5 end\nf9 tap 1 1\nf10 expect-scene LaunchScreen\nf11 expect-scene TitleScene\n", 20);
+  EXPECT_EQ(run.frame(), 5);
+  EXPECT_EQ(run.failure(), "");  // not yet: the checks wait for the end
+  run.finish();
+  EXPECT_EQ(texts("input tap 0 (1, 1): not given, the run stopped before it").size(), 1u);
+  EXPECT_EQ(texts("expect scene LaunchScreen: ok").size(), 1u);
+  EXPECT_EQ(run.failure(), "play.script:4: expect-scene TitleScene: the running scene is LaunchScreen");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "data/GameState.h"
 #include "data/GameStateHeader.h"
 #include "data/StateFileManager.h"
+#include "data/TextKeyWatch.h"
 #include "dialogs/NewDialog.h"
 #include "platform/audio/AudioKitControl.h"
 #include "platform/engine/Application.h"
@@ -211,6 +212,7 @@ HostRunner::HostRunner(HostOptions options) : options_(std::move(options)) {}
 HostRunner::~HostRunner() {
   StateFileManager::getInstance()->setWriteObserver(nullptr);
   qfglib::SoundManager::getInstance().setSeObserver(nullptr);
+  setTextKeyWatcher(nullptr);
   if (!servers_.empty()) engine::HttpClient::getInstance()->clearScriptedAnswers();
   releaseGameApplication();
   os::setClock(nullptr);
@@ -284,6 +286,7 @@ bool HostRunner::start() {
   });
   qfglib::SoundManager::getInstance().setSeObserver(
       [this](uint32_t hash) { told_.emplace_back(os::monotonicNanos(), "sound se " + effectName(hash)); });
+  setTextKeyWatcher([this](const std::string& key) { textSeen_[key] = ++textSerial_; });
 
   // The window the engine's Java side makes before launching: frame size and safe-area insets.
   engine::GLView* view = engine::GLView::createWithFrameSize(
@@ -907,12 +910,14 @@ void HostRunner::deliverWorld(const InputEvent& event) {
 void HostRunner::check(const InputEvent& event) {
   if (frame_ != checkFrame_) {
     seenFrom_ = checkedUpTo_;
+    textFrom_ = textCheckedUpTo_;
     checkFrame_ = frame_;
   }
   const std::string why = checkFails(event);
   if (!why.empty()) return fail(event, why);
   observe("expect " + event.describe().substr(7) + ": ok");
   checkedUpTo_ = log_.size();
+  textCheckedUpTo_ = textSerial_;
 }
 
 std::string HostRunner::checkFails(const InputEvent& event) const {
@@ -929,6 +934,10 @@ std::string HostRunner::checkFails(const InputEvent& event) const {
       return dialogs.empty() ? "no dialog is open" : "the top dialog's window is " + top;
     }
     case Kind::ExpectSeen: {
+      if (event.name == "text") {
+        const auto seen = textSeen_.find(event.text);
+        return seen != textSeen_.end() && seen->second > textFrom_ ? "" : "not shown since the checks before";
+      }
       // The observation lines that tell each kind.
       auto matches = [&](const std::string& line) {
         auto startsWith = [&](const std::string& head) { return line.rfind(head, 0) == 0; };

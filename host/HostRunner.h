@@ -144,7 +144,13 @@ class HostRunner {
   std::string failure_;
   // expect-seen looks at the observations since the checks of an earlier frame: from seenFrom_ on.
   size_t seenFrom_ = 0;
-  size_t checkedUpTo_ = 0;   // the log's size at the last check
+  size_t checkedUpTo_ = 0;  // the log's size at the last check
+  // Text keys the tables handed out, by the serial of their latest lookup; text checks look at serials
+  // after textFrom_, as log checks look at lines from seenFrom_ on.
+  std::map<std::string, uint64_t> textSeen_;
+  uint64_t textSerial_ = 0;
+  uint64_t textFrom_ = 0;
+  uint64_t textCheckedUpTo_ = 0;
   int64_t checkFrame_ = -1;  // the frame of the last check
   std::vector<Observation> log_;
   size_t switchesSeen_ = 0;

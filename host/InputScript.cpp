@@ -143,9 +143,9 @@ std::string parseAnswerOptions(const std::vector<std::string>& words, size_t fro
 }
 
 std::string parseSeen(const std::vector<std::string>& words, const std::string& rest, InputEvent& event) {
-  static const std::set<std::string> named = {"sound", "event", "attribution", "log"};
+  static const std::set<std::string> named = {"text", "sound", "event", "attribution", "log"};
   static const std::set<std::string> optional = {"save", "share"};
-  if (words.size() < 3) return "'expect-seen' takes a kind: sound, event, attribution, save, share or log";
+  if (words.size() < 3) return "'expect-seen' takes a kind: text, sound, event, attribution, save, share or log";
   event.name = words[2];
   if (named.count(event.name)) {
     if (words.size() < 4) return "'expect-seen " + event.name + "' needs what to look for";
@@ -160,7 +160,7 @@ std::string parseSeen(const std::vector<std::string>& words, const std::string& 
     if (words.size() == 4) event.text = words[3];
     return "";
   }
-  return "unknown kind '" + event.name + "' for expect-seen (sound, event, attribution, save, share, log)";
+  return "unknown kind '" + event.name + "' for expect-seen (text, sound, event, attribution, save, share, log)";
 }
 
 std::string parseState(const std::vector<std::string>& words, InputEvent& event) {

@@ -12,8 +12,9 @@
 //          [delay FRAMES] (the server's next answer) · video rewarded|not-rewarded|load-failure|
 //          show-failure (the next rewarded videos) · end
 // Checks:  expect-scene NAME · expect-dialog WINDOW|none · expect-seen KIND [WHAT] with KIND one of
-//          sound NAME, event NAME, attribution NAME, save [FILE], share, log TEXT (seen since the checks
-//          of an earlier frame; log matches an observation starting with TEXT) ·
+//          text KEY (handed out by the text tables), sound NAME, event NAME, attribution NAME,
+//          save [FILE], share, log TEXT (seen since the checks of an earlier frame; log matches an
+//          observation starting with TEXT) ·
 //          expect-state dr-points N | rank N | harvests AREA N | flag N set|unset
 
 #include <cstdint>

@@ -52,6 +52,7 @@ TEST_F(HostScriptTest, TitleButtonsAreTappedByTheirKeysAndTheTopDialogComesFirst
                                    "f240 expect-dialog none\n"
                                    "f241 tap-ui button_delete\n"
                                    "f280 expect-dialog Window_small\n"
+                                   "f280 expect-seen text ACCOUNT_DELETION\n"
                                    "f281 tap-ui button_no\n"
                                    "f320 expect-dialog none\n"
                                    "f320 expect-scene TitleScene\n",
@@ -61,7 +62,7 @@ TEST_F(HostScriptTest, TitleButtonsAreTappedByTheirKeysAndTheTopDialogComesFirst
   ASSERT_EQ(taps.size(), 4u);
   EXPECT_NE(taps[0].find("began taken by AnimationSpriteNode"), std::string::npos) << taps[0];
   EXPECT_EQ(taps[1].rfind("input tap-ui button_close at (", 0), 0u) << taps[1];
-  EXPECT_EQ(texts("expect ").size(), 6u);
+  EXPECT_EQ(texts("expect ").size(), 7u);
 }
 
 TEST_F(HostScriptTest, AKeyThatIsNotOnScreenEndsTheRunAtItsLine) {
@@ -80,6 +81,7 @@ TEST_F(HostScriptTest, ChecksThatFailNameTheirLineAndWhatWasFound) {
       {"f2 expect-scene TitleScene", "the running scene is LaunchScreen"},
       {"f2 expect-dialog Window_small", "no dialog is open"},
       {"f2 expect-seen event first_start", "not seen since the checks before"},
+      {"f2 expect-seen text EXIT_APP", "not shown since the checks before"},
       {"f2 expect-seen save ghsb.bin", "not seen since the checks before"},
       {"f2 expect-state rank 2", "it is 1"},
       {"f2 expect-state dr-points 10", "it is 0"},

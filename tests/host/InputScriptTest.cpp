@@ -161,7 +161,7 @@ TEST(InputScriptTest, BadNewCommandsAreRefusedWithTheirLine) {
       {"1 video maybe", "line 1: unknown video outcome 'maybe' (rewarded, not-rewarded, load-failure, show-failure)"},
       {"1 expect-scene", "line 1: 'expect-scene' takes a scene name"},
       {"1 expect-seen smell roses",
-       "line 1: unknown kind 'smell' for expect-seen (sound, event, attribution, save, share, log)"},
+       "line 1: unknown kind 'smell' for expect-seen (text, sound, event, attribution, save, share, log)"},
       {"1 expect-seen event", "line 1: 'expect-seen event' needs what to look for"},
       {"1 expect-seen share twice", "line 1: too many arguments for 'expect-seen share'"},
       {"1 expect-state gold 5", "line 1: unknown game state 'gold' (dr-points, rank, harvests, flag)"},

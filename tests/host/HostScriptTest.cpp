@@ -2,10 +2,12 @@
 // typing into an edit box, the clock and time zone, scripted HTTP answers, and checks that hold or end
 // the run at their file and line.
 
+#include "dialogs/DialogUtils.h"
 #include "platform/engine/EditBox.h"
 #include "platform/engine/HttpClient.h"
 #include "platform/os/Clock.h"
 #include "platform/os/LocalTime.h"
+#include "scenes/PlayRewardedVideo.h"
 #include "tests/scenes/HostRunFixture.h"
 #include "tests/scenes/TestScenes.h"
 
@@ -203,6 +205,36 @@ TEST_F(HostScriptTest, ChecksLeftWhenTheRunIsOverRunOnTheFinalState) {
   EXPECT_EQ(texts("input tap 0 (1, 1): not given, the run stopped before it").size(), 1u);
   EXPECT_EQ(texts("expect scene LaunchScreen: ok").size(), 1u);
   EXPECT_EQ(run.failure(), "play.script:4: expect-scene TitleScene: the running scene is LaunchScreen");
+}
+
+TEST_F(HostScriptTest, TheNextRewardedVideoEndsAsScripted) {
+  const struct {
+    const char* outcome;
+    PlayRewardedVideo::ErrorKind error;
+    const char* message;  // the text key of the message the play ends with
+  } rows[] = {
+      {"rewarded", PlayRewardedVideo::NoError, "JII_REWARDED"},
+      {"not-rewarded", PlayRewardedVideo::NoError, "JII_NOT_REWARDED"},
+      {"load-failure", PlayRewardedVideo::LoadFailed, PlayRewardedVideo::ErrorMessageKey},
+      {"show-failure", PlayRewardedVideo::ShowFailed, PlayRewardedVideo::ErrorMessageKey},
+  };
+  for (const auto& row : rows) {
+    const std::string at = "f" + std::to_string(TitleReadyFrame);
+    host::HostRunner& run =
+        play(ToTitle + at + " video " + row.outcome + "\nf600 expect-seen text " + row.message + "\n", TitleReadyFrame);
+    PlayRewardedVideo* video = PlayRewardedVideo::create("JII_REWARDED", nullptr, "JII_NOT_REWARDED", nullptr);
+    ASSERT_NE(video, nullptr);
+    video->retain();
+    ASSERT_TRUE(DialogUtils::showAsModal(video));
+    run.runUntil([&] { return video->getState() == PlayRewardedVideo::WaitingForMessage; }, 300);
+    EXPECT_EQ(video->getState(), PlayRewardedVideo::WaitingForMessage) << row.outcome;
+    EXPECT_EQ(video->getErrorKind(), row.error) << row.outcome;
+    run.run(600 - run.frame());
+    EXPECT_EQ(run.failure(), "") << row.outcome;
+    video->release();
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

@@ -468,7 +468,9 @@ std::string InputEvent::describe() const {
 double InputScript::lastSeconds(double dt) const {
   double last = 0;
   for (const InputEvent& e : events) {
-    last = std::max(last, static_cast<double>(e.dueFrame(dt) - 1) * dt);
+    // A gesture lasts one frame a point after the first.
+    const int64_t frames = e.path.empty() ? 0 : static_cast<int64_t>(e.path.size()) - 1;
+    last = std::max(last, static_cast<double>(e.dueFrame(dt) - 1 + frames) * dt);
   }
   return last;
 }

@@ -90,7 +90,7 @@ struct InputScript {
   std::vector<InputEvent> events;  // in file order; the host keeps that order within a frame
   std::string file;                // where it was read from ("" when parsed from text)
 
-  // Game time of the last event at frame delta dt (0 when empty).
+  // Game time of the last event at frame delta dt, to the end of its gesture (0 when empty).
   double lastSeconds(double dt) const;
 };
 

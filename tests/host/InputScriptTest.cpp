@@ -54,6 +54,7 @@ TEST(InputScriptTest, TimesFallOnTheFirstFrameStartingAtOrAfterThem) {
   EXPECT_EQ(parsed.script.events[2].dueFrame(dt), 7);
   EXPECT_EQ(parsed.script.events[3].dueFrame(dt), 2);
   EXPECT_NEAR(parsed.script.lastSeconds(dt), 1.5, 1e-9);
+  EXPECT_NEAR(host::parseInputScript("1 swipe 0 0 10 10 30\n").script.lastSeconds(dt), 1.5, 1e-9);
 }
 
 TEST(InputScriptTest, BadLinesAreReportedWithTheirNumberAndNothingIsKept) {

@@ -1,0 +1,3 @@
+#include "survey/SurveyWiring.h"
+
+void installSurveyScenes() {}

@@ -22,8 +22,7 @@ const engine::Rect PictureRect(128.0f, 0.0f, 128.0f, 128.0f);
 
 }  // namespace
 
-bool SurveyNotification::init(uint32_t morvil, uint32_t area, const std::string& line,
-                              std::function<void()> onClosed) {
+bool SurveyNotification::init(uint32_t morvil, uint32_t area, const std::string& line, std::function<void()> onClosed) {
   morvilId = morvil;
   surveyAreaId = area;
   text = line;

@@ -210,8 +210,8 @@ bool SurveyScene::init() {
   }
   updateFoodTimeLabel();
 
-  for (engine::Node* node : std::initializer_list<engine::Node*>{foodPanel, backpackButton, cancelReplantingButton,
-                                                                 surveyInfo}) {
+  for (engine::Node* node :
+       std::initializer_list<engine::Node*>{foodPanel, backpackButton, cancelReplantingButton, surveyInfo}) {
     if (node) addChild(node);
   }
 
@@ -326,8 +326,7 @@ void SurveyScene::update(float dt) {
   GameState* game = GameState::getInstance();
   if (state == Normal) model->getSurveyArea().processDay();
   // Once the replacement has begun, entries wait for the next survey scene.
-  if ((state == Normal || state == Replanting || state == Leaving) && ready && isModalLayerEmpty() &&
-      !isReplacing()) {
+  if ((state == Normal || state == Replanting || state == Leaving) && ready && isModalLayerEmpty() && !isReplacing()) {
     EventQueue::getInstance()->process();
   }
   model->update(dt);
@@ -349,7 +348,12 @@ void SurveyScene::onEnter() {
   playCurrentSurveyAreaBgm();
 }
 
-void SurveyScene::onExit() { BaseScene::onExit(); }
+void SurveyScene::onExit() {
+  // Before the dialogs leave with the scene (their closing would end the entry unseen) and before the
+  // save: the entry being shown waits for the next survey scene.
+  EventQueue::getInstance()->putCurrentEventBack();
+  BaseScene::onExit();
+}
 
 std::string SurveyScene::getBgmPath(uint32_t areaId) {
   char path[64];

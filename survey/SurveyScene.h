@@ -218,12 +218,12 @@ class SurveyScene : public BaseScene {
   uint32_t currentAreaId() const;
 
   std::unique_ptr<GameModel> model;
-  AnimationSpriteNode* backpackButton = nullptr;  // retained
-  engine::Node* backpackBadge = nullptr;          // retained
-  engine::Node* mapBadge = nullptr;               // retained
-  engine::Node* libraryBadge = nullptr;           // retained
-  engine::Node* licenseBadge = nullptr;           // retained
-  AnimationSpriteNode* foodPanel = nullptr;       // retained
+  AnimationSpriteNode* backpackButton = nullptr;          // retained
+  engine::Node* backpackBadge = nullptr;                  // retained
+  engine::Node* mapBadge = nullptr;                       // retained
+  engine::Node* libraryBadge = nullptr;                   // retained
+  engine::Node* licenseBadge = nullptr;                   // retained
+  AnimationSpriteNode* foodPanel = nullptr;               // retained
   AnimationSpriteNode* cancelReplantingButton = nullptr;  // retained
   SurveyInfo* surveyInfo = nullptr;                       // retained
   AnimationSpriteNode* cameraButton = nullptr;            // never made

@@ -4,10 +4,10 @@
 
 #include "data/EventQueue.h"
 #include "data/GameState.h"
+#include "data/ZvkSurveyAreaId.h"
 #include "dialogs/DialogUtils.h"
 #include "dialogs/KeyMorvilDialog.h"
 #include "dialogs/MessageDialog.h"
-#include "data/ZvkSurveyAreaId.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/Value.h"
@@ -53,7 +53,8 @@ void SurveyScene::postOnDecided(const std::string& key, UiEvent event) {
 }
 
 void SurveyScene::setButtonCallback(const std::string& key, std::function<void()> callback) {
-  if (auto widget = uiTable.find(key)) widget->decidedCallback = [callback = std::move(callback)](AnimUi&) { callback(); };
+  if (auto widget = uiTable.find(key))
+    widget->decidedCallback = [callback = std::move(callback)](AnimUi&) { callback(); };
 }
 
 void SurveyScene::dispatchUiEvent(int event) {
@@ -84,8 +85,7 @@ void SurveyScene::dispatchUiEvent(int event) {
       ShareUtils::shareScreen(this, {cameraButton, jiiButton}, getScreenRect());
       break;
     case KeyMorvilRequest:
-      DialogUtils::showAsModal(
-          KeyMorvilDialog::create(model->getSurveyArea().getCurrentLevelKeyMorvil(), [](int) {}));
+      DialogUtils::showAsModal(KeyMorvilDialog::create(model->getSurveyArea().getCurrentLevelKeyMorvil(), [](int) {}));
       break;
     case BackKey:
       if (state == Normal) {
@@ -107,8 +107,8 @@ void SurveyScene::closePanels(int event) {
   const auto close = [this](const char* key) {
     if (auto widget = uiTable.find(key)) widget->setValue(0);
   };
-  if (event != FoodTimeCheckbox) close("checkbox_backpack");
-  if (event != BackpackCheckbox) close("checkbox_foodtime");
+  if (event != BackpackCheckbox) close("checkbox_backpack");
+  if (event != FoodTimeCheckbox) close("checkbox_foodtime");
 }
 
 bool SurveyScene::onTouchBegan(engine::Touch* touch) {
@@ -142,7 +142,8 @@ void SurveyScene::updateFoodTimeLabel() {
   if (!foodPanel) return;
   auto* label = dynamic_cast<AnimationSpriteNode*>(foodPanel->getNodeByNameRecursive("checkbox_foodtime"));
   if (!label) return;
-  label->remapCell(qfglib::nameHash("survey_ui/time_1"), qfglib::nameHash("survey_ui/time_" + std::to_string(foodTime + 1)));
+  label->remapCell(qfglib::nameHash("survey_ui/time_1"),
+                   qfglib::nameHash("survey_ui/time_" + std::to_string(foodTime + 1)));
 }
 
 // ---- replanting

@@ -85,7 +85,13 @@ class SurveySceneFixture : public testscenes::SceneBaseFixture {
     ASSERT_EQ(scene->getState(), SurveyScene::Normal);
   }
   // A scene in Normal with nothing queued.
+  static void skipSetUpTutorials() {
+    GameState* game = GameState::getInstance();
+    for (flagtype::CommonFlag flag : {1, 19, 20, 42, 44, 53}) game->setCommonFlag(flag);
+    game->getSurveyAreaStateCreateIfNotExist(game->surveyAreaId)->visits = 1;
+  }
   SurveyScene* enterQuiet() {
+    skipSetUpTutorials();
     if (!enter()) return nullptr;
     settle();
     clearQueue();
@@ -106,6 +112,7 @@ class SurveySceneFixture : public testscenes::SceneBaseFixture {
     auto widget = scene->getUiTable().find(key);
     ASSERT_NE(widget, nullptr) << key;
     engine::Node* node = widget->getNode();
+    if (engine::Node* icon = widget->getNode()->getNodeByName("icon")) node = icon;
     tapAt(node->getParent()->convertToWorldSpace(node->getPosition()));
   }
   int widgetValue(const std::string& key) const {

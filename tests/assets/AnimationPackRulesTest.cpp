@@ -134,6 +134,11 @@ TEST(AnimationPackRulesTest, AnimationsTheCodeChainsToExist) {
       {"gr/morvil/anim/Mold/Mold_", {"birth", "damaged", "vanish", "normal"}},
       {"gr/survey/anim/sa*/Box", {"move", "normal"}},
       {"gr/survey/anim/sa*/Gimmick", {"normal"}},
+      {"gr/survey/anim/button_survey/Padlock.bin", {"lock", "unlock", "locked", "normal"}},
+      {"gr/survey/anim/button_survey/Report.bin", {"enter", "leave"}},
+      {"gr/survey/anim/button_survey/BizarreReport.bin", {"enter", "leave"}},
+      {"gr/survey/anim/Weather/Weather.bin", {"slide", "start", "forecast", "end"}},
+      {"gr/survey/anim/kappa/kappa.bin", {"slide", "start", "forecast", "end"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> paths;

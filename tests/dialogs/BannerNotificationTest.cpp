@@ -2,10 +2,8 @@
 // the banner or the back key only once settled, and the closed callback before removal.
 
 #include "dialogs/BannerNotification.h"
-#include "dialogs/DialogUtils.h"
 #include "platform/audio/AudioKitControl.h"
-#include "services/SoundManager.h"
-#include "tests/dialogs/DialogSceneFixture.h"
+#include "tests/dialogs/BannerSceneFixture.h"
 #include "toolkit/AnimationSpriteNode.h"
 
 #include <gtest/gtest.h>
@@ -40,52 +38,16 @@ class ProbeBanner : public BannerNotification, public create_func<ProbeBanner> {
   std::vector<std::string>* log_ = nullptr;
 };
 
-class BannerNotificationTest : public dialogtest::DialogSceneFixture {
+class BannerNotificationTest : public dialogtest::BannerSceneFixture {
  protected:
-  void SetUp() override {
-    DialogSceneFixture::SetUp();
-    auto& sound = qfglib::SoundManager::getInstance();
-    if (!sound.isInitialized()) sound.initialize();
-    sound.loadBank("audio/se/se_bank.ckb");
-    audio::AudioKitControl::clearLog();
-  }
+  ProbeBanner* show(float seconds) { return BannerSceneFixture::show(ProbeBanner::create(kReport, seconds, &log)); }
 
-  ProbeBanner* show(float seconds) {
-    ProbeBanner* banner = ProbeBanner::create(kReport, seconds, &log);
-    EXPECT_NE(banner, nullptr);
-    if (!banner) return nullptr;
-    banner->retain();
-    held.push_back(banner);
-    EXPECT_TRUE(DialogUtils::showAsModal(banner));
-    return banner;
-  }
-  void TearDown() override {
-    for (auto* banner : held) banner->release();
-    DialogSceneFixture::TearDown();
-  }
-
-  // Steps frames until the banner's state is `state` (at most 10 s); the time it got there.
-  double stepUntil(const ProbeBanner* banner, int32_t state) {
-    for (int i = 0; i < 600 && banner->getState() != state; ++i) frame();
-    EXPECT_EQ(banner->getState(), state);
-    return now();
-  }
-  // Steps frames until the banner has left its parent (at most 2 s).
-  void stepUntilRemoved(const ProbeBanner* banner) {
-    for (int i = 0; i < 120 && banner->getParent(); ++i) frame();
-    EXPECT_EQ(banner->getParent(), nullptr);
-  }
-
-  // The centre of the banner's 400 x 100 strip, and a point beside it.
-  static engine::Vec2 onBanner(const BaseScene* scene) {
-    return scene->getScreenPosWithMargin(BaseScene::BottomLeft) + engine::Vec2(200, 50);
-  }
+  // A point beside the banner's strip.
   static engine::Vec2 beside(const BaseScene* scene) {
     return scene->getScreenPosWithMargin(BaseScene::BottomLeft) + engine::Vec2(500, 50);
   }
 
   std::vector<std::string> log;
-  std::vector<ProbeBanner*> held;
 };
 
 TEST_F(BannerNotificationTest, SitsAtTheBottomLeftPlaysTelopAndFillsItsContentsOnce) {

@@ -156,6 +156,7 @@ std::string hostUsage() {
        "                      tap X Y [ID] | down ID X Y | move ID X Y | up ID X Y | cancel ID\n"
        "                      key CODE | keydown CODE | keyup CODE (6 is the back key)\n"
        "                      background | foreground | clock-step SECONDS | end\n"
+       "                      type WORD (into the text field opened last)\n"
        "                      (X, Y in design points, origin bottom-left; # starts a comment)\n"
        "  --clock TIME        fixed start time: epoch seconds or YYYY-MM-DDTHH:MM:SSZ\n"
        "  --tz ZONE           time zone, e.g. Asia/Tokyo\n"

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioKitControl.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/EditBox.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/GLView.h"
 #include "platform/engine/TransitionScene.h"
@@ -18,6 +19,7 @@
 #include "platform/os/SeedSource.h"
 #include "scenes/AppEntry.h"
 #include "scenes/GameApplication.h"
+#include "survey/SurveyWiring.h"
 
 #include <cxxabi.h>
 
@@ -135,6 +137,7 @@ bool HostRunner::start() {
   view->setSafeAreaInsets(options_.insetLeft, options_.insetTop, options_.insetRight, options_.insetBottom);
   director()->setOpenGLView(view);
 
+  installSurveyScenes();
   engine_android_app_init(engine::JniHelper::getEnv());
   engine::Application* app = engine::Application::getInstance();
   app->initGLContextAttrs();
@@ -257,6 +260,10 @@ void HostRunner::deliver(const InputEvent& event) {
       break;
     case Kind::ClockStep:
       if (clock_) clock_->advanceMicros(static_cast<int64_t>(event.step * 1e6));
+      break;
+    case Kind::Type:
+      // As the keyboard of the field opened last.
+      if (!engine::EditBox::getLiveBoxes().empty()) engine::EditBox::getLiveBoxes().back()->type(event.text);
       break;
     case Kind::End:
       scriptEnded_ = true;

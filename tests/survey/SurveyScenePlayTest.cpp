@@ -77,10 +77,10 @@ TEST_F(SurveyScenePlayTest, AFreshGameInAreaOne) {
 
   std::vector<std::string> seen = drain();
   ASSERT_GE(seen.size(), 6u);
-  EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 6),
-            (std::vector<std::string>{"SA_FIRST_MES_0001", "TUTORIAL_INIT_1", "(name)", "TUTORIAL_INIT_2",
-                                      "TUTORIAL_INIT_3", SurveyScene::hasSurveyAreaMutants(1) ? "TUTORIAL_MUTATION"
-                                                                                            : "TUTORIAL_KAPPA"}));
+  EXPECT_EQ(
+      std::vector<std::string>(seen.begin(), seen.begin() + 6),
+      (std::vector<std::string>{"SA_FIRST_MES_0001", "TUTORIAL_INIT_1", "(name)", "TUTORIAL_INIT_2", "TUTORIAL_INIT_3",
+                                SurveyScene::hasSurveyAreaMutants(1) ? "TUTORIAL_MUTATION" : "TUTORIAL_KAPPA"}));
   EXPECT_EQ(GameState::getInstance()->getPlayerName(), "Mika");
 
   firebase::FirebaseControl::clearLog();
@@ -110,7 +110,8 @@ TEST_F(SurveyScenePlayTest, AFreshGameInAreaOne) {
   ASSERT_GE(slot, 0);
   const engine::Vec2 at = slotPoint(slot);
   view()->touchBegan(0, engine::Vec2(at.x - 60, at.y - 40));
-  for (int step = 1; step <= 12; ++step) view()->touchMoved(0, engine::Vec2(at.x - 60 + 10 * step, at.y - 40 + 4 * step));
+  for (int step = 1; step <= 12; ++step)
+    view()->touchMoved(0, engine::Vec2(at.x - 60 + 10 * step, at.y - 40 + 4 * step));
   view()->touchEnded(0, engine::Vec2(at.x + 60, at.y + 8));
   EXPECT_FALSE(scene->getModel()->getSurveyArea().duringHarvesting()) << "in flight";
   land();
@@ -203,9 +204,10 @@ TEST_F(SurveySceneReactionsTest, AwardsAndRankSendTheirEventsInOrder) {
   observer.medalObtained(2);
   observer.trophyObtained(1);
   observer.rankUp(2);
-  EXPECT_EQ(queuedNames(), (std::vector<std::string>{"CreateDialog Award Medal 1", "CreateDialog Message TUTORIAL_MEDAL",
-                                                     "CreateDialog Award Medal 2", "CreateDialog Award Trophy 1",
-                                                     "AnimationEvent gr/survey/anim/textanim/rankup.bin rankup"}));
+  EXPECT_EQ(queuedNames(),
+            (std::vector<std::string>{"CreateDialog Award Medal 1", "CreateDialog Message TUTORIAL_MEDAL",
+                                      "CreateDialog Award Medal 2", "CreateDialog Award Trophy 1",
+                                      "AnimationEvent gr/survey/anim/textanim/rankup.bin rankup"}));
   const std::vector<std::string> sent = analytics();
   ASSERT_EQ(sent.size(), 8u);
   EXPECT_NE(sent[0].find("\"medal\", \"sa_name\""), std::string::npos) << sent[0];
@@ -230,15 +232,20 @@ TEST_F(SurveySceneReactionsTest, OneTimeTutorialsAreQueuedOnceAndSetTheirFlagAtQ
   };
   const std::string lockKey = "CreateDialog Message TUTORIAL_LEVEL_LOCK";
   const std::vector<Case> cases = {
-      {"level up", [&] { observer.leveledUp(2, false); },
+      {"level up",
+       [&] { observer.leveledUp(2, false); },
        {"AnimationEvent gr/survey/anim/textanim/levelup.bin levelup", "CreateDialog Message TUTORIAL_LEVEL_UP_1",
         "CreateDialog Message TUTORIAL_LEVEL_UP_2"},
        18},
-      {"bizarre area", [&] { observer.bizarreAreaChanged(2); },
-       {"CreateDialog Message TUTORIAL_MYSTERIOUS", "BizarreNotification 2 (once)"}, 43},
+      {"bizarre area",
+       [&] { observer.bizarreAreaChanged(2); },
+       {"CreateDialog Message TUTORIAL_MYSTERIOUS", "BizarreNotification 2 (once)"},
+       43},
       {"first mold", [&] { observer.moldSpawned(1); }, {"CreateDialog Message TUTORIAL_MOLD"}, 0},
-      {"unlocked", [&] { observer.nutrientsGaugeUnlocked(3); },
-       {"AnimationEvent gr/survey/anim/textanim/limitbreak.bin limitbreak"}, 0},
+      {"unlocked",
+       [&] { observer.nutrientsGaugeUnlocked(3); },
+       {"AnimationEvent gr/survey/anim/textanim/limitbreak.bin limitbreak"},
+       0},
       {"area available", [&] { observer.surveyAreaAvailable(3); }, {"CreateDialog SurveyAreaAvailable 3"}, 0},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,10 @@
 #include "host/HostRunner.h"
 
+#include "data/EventQueue.h"
 #include "data/GameState.h"
 #include "data/GameStateHeader.h"
 #include "data/StateFileManager.h"
+#include "dialogs/MessageDialog.h"
 #include "platform/audio/AudioKitControl.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
@@ -18,6 +20,7 @@
 #include "platform/os/LocalTime.h"
 #include "platform/os/SeedSource.h"
 #include "scenes/AppEntry.h"
+#include "scenes/BaseScene.h"
 #include "scenes/GameApplication.h"
 #include "survey/SurveyWiring.h"
 
@@ -70,16 +73,24 @@ HostRunner::~HostRunner() {
   os::setSeedSource(nullptr);
 }
 
-std::string HostRunner::sceneName(const engine::Scene* scene) {
-  if (!scene) return "";
-  const char* mangled = typeid(*scene).name();
+namespace {
+
+// The class name alone: "engine::TransitionFade" is "TransitionFade".
+std::string readableTypeName(const std::type_info& type) {
+  const char* mangled = type.name();
   int status = 0;
   char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
   std::string name = status == 0 && readable ? readable : mangled;
   std::free(readable);
-  // The class name alone: "engine::TransitionFade" is "TransitionFade".
   const size_t last = name.rfind("::");
   return last == std::string::npos ? name : name.substr(last + 2);
+}
+
+}  // namespace
+
+std::string HostRunner::sceneName(const engine::Scene* scene) {
+  if (!scene) return "";
+  return readableTypeName(typeid(*scene));
 }
 
 bool HostRunner::start() {
@@ -327,6 +338,39 @@ void HostRunner::collect() {
   collectStandInLogs();
   collectSaves();
   collectState();
+  collectPresentations();
+}
+
+void HostRunner::collectPresentations() {
+  const EventQueue::EventEntry* current = EventQueue::getInstance()->getCurrentEvent();
+  std::string entry;
+  if (current) {
+    entry = current->name;
+    for (const std::string& argument : current->arguments) entry += " " + argument;
+  }
+  if (entry != currentEntry_) {
+    if (!entry.empty()) observe("queue start " + entry);
+    currentEntry_ = entry;
+  }
+  std::map<const engine::Node*, std::string> shown;
+  const auto* scene = dynamic_cast<const BaseScene*>(director()->getRunningScene());
+  if (scene && scene->getModalLayer()) {
+    for (const engine::Node* node : scene->getModalLayer()->getChildren()) {
+      const auto seen = modalSeen_.find(node);
+      if (seen != modalSeen_.end()) {
+        shown.insert(*seen);
+        continue;
+      }
+      std::string name = readableTypeName(typeid(*node));
+      if (const auto* message = dynamic_cast<const MessageDialog*>(node)) name += " " + message->getMessageId();
+      observe("modal shown " + name);
+      shown.emplace(node, name);
+    }
+  }
+  for (const auto& [node, name] : modalSeen_) {
+    if (!shown.count(node)) observe("modal gone " + name);
+  }
+  modalSeen_ = std::move(shown);
 }
 
 void HostRunner::collectState() {

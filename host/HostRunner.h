@@ -17,8 +17,9 @@
 #include <vector>
 
 namespace engine {
+class Node;
 class Scene;
-}
+}  // namespace engine
 namespace os {
 class ManualClock;
 class FixedSeedSource;
@@ -99,6 +100,8 @@ class HostRunner {
   void collectSaves();
   void collectStandInLogs();
   void collectState();
+  // The event queue's entry being shown, and what the running scene's modal layer shows.
+  void collectPresentations();
   void deliver(const InputEvent& event);
   void deliverDue();
 
@@ -120,6 +123,8 @@ class HostRunner {
   size_t firebaseSeen_ = 0;
   uint32_t bootCount_ = 0;
   std::map<const engine::Scene*, std::string> sceneNames_;
+  std::string currentEntry_;
+  std::map<const engine::Node*, std::string> modalSeen_;
   std::map<std::string, uint64_t> saveCounts_;  // file name -> serialise count last seen
   std::unique_ptr<os::ManualClock> clock_;
   std::unique_ptr<os::FixedSeedSource> seeds_;

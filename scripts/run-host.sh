@@ -12,8 +12,10 @@ if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCH
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DGLIMMER_WERROR="${GLIMMER_WERROR:-OFF}" -DGLIMMER_BUILD_TESTS=OFF -DGLIMMER_BUILD_BENCH=OFF "${launcher[@]}"
 cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target glimmer-host glimmer_pack
-# Without arguments: the start-up script on a fresh writable folder.
+# Without arguments: the start-up script on a fresh writable folder, with a fixed clock (the script
+# steps it), time zone and seed so that every run plays the same.
 if [ $# -eq 0 ]; then
-  set -- --writable "$(mktemp -d -t glimmer-host.XXXXXX)" --script "$root/host/scripts/startup.script" --seconds 8
+  set -- --writable "$(mktemp -d -t glimmer-host.XXXXXX)" --script "$root/host/scripts/startup.script" --seconds 42 \
+    --clock 2023-05-01T03:00:00Z --tz Asia/Tokyo --seed 1
 fi
 exec "$build_dir/host/glimmer-host" "$@"

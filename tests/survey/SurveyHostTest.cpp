@@ -1,0 +1,63 @@
+// The desktop host's start-up script played into the survey scene (the notice's way on stands in for
+// the title).
+#include "tests/scenes/HostRunFixture.h"
+
+#include "host/InputScript.h"
+#include "scenes/NoticeScene.h"
+#include "survey/SurveyScene.h"
+
+#include <gtest/gtest.h>
+
+#include "data/GameState.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SurveyHostTest : public testscenes::HostRunFixture {
+ protected:
+  void TearDown() override {
+    NoticeScene::setTitleFactory({});
+    SurveyScene::setTitleFactory({});
+    HostRunFixture::TearDown();
+  }
+};
+
+TEST_F(SurveyHostTest, StartupScriptPlaysTheSurveyScene) {
+  NoticeScene::setTitleFactory([] { return SurveyScene::createScene(); });
+  SurveyScene::setTitleFactory([] { return static_cast<engine::Scene*>(NoticeScene::create()); });
+  auto loaded = host::loadInputScript(std::string(GLIMMER_SOURCE_DIR) + "/host/scripts/startup.script");
+  ASSERT_EQ(loaded.error, "");
+  host::HostOptions o = options();
+  o.density = 2.625f;
+  o.seed = 1;
+  host::HostRunner& runner = start(o);
+  runner.setScript(loaded.script);
+  runner.run(60 * 42);
+  // In order: the overlay and its save, the first-run chain with the name, feeding, three harvests
+  // (a tap, then a swipe over two), and the way out.
+  const std::vector<std::string> milestones = {
+      "scene-enter SurveyScene", "modal shown WeatherReport", "save ", "modal gone WeatherReport",
+      "modal shown MessageDialog SA_FIRST_MES_0001", "queue start InitialTutorial", "modal shown InputNameDialog",
+      "modal shown MessageDialog TUTORIAL_INIT_3", "modal shown MessageDialog TUTORIAL_KAPPA",
+      "firebase analytics::LogEvent(\"food\", \"time\", 0.25)", "modal shown MessageDialog TUTORIAL_HUREAI",
+      "firebase analytics::LogEvent(\"first_morvil\")", "firebase analytics::LogEvent(\"harvest_normal\")",
+      "modal shown MessageDialog TUTORIAL_HARVEST", "modal shown SurveyNotification",
+      "firebase analytics::LogEvent(\"harvest_normal\")", "firebase analytics::LogEvent(\"harvest_normal\")",
+      "fade-start SurveyScene -> NoticeScene"};
+  long at = -1;
+  for (const std::string& milestone : milestones) {
+    const auto& log = runner.observations();
+    long found = -1;
+    for (size_t i = static_cast<size_t>(at + 1); i < log.size() && found < 0; ++i) {
+      if (log[i].text.rfind(milestone, 0) == 0) found = static_cast<long>(i);
+    }
+    ASSERT_GE(found, 0) << milestone << " after line " << at;
+    at = found;
+  }
+  EXPECT_EQ(GameState::getInstance()->getPlayerName(), "Mika");
+  EXPECT_GE(count("audio Sound::play"), 1u);
+}
+
+}  // namespace

@@ -37,15 +37,24 @@ TEST_F(SurveyHostTest, StartupScriptPlaysTheSurveyScene) {
   runner.run(60 * 42);
   // In order: the overlay and its save, the first-run chain with the name, feeding, three harvests
   // (a tap, then a swipe over two), and the way out.
-  const std::vector<std::string> milestones = {
-      "scene-enter SurveyScene", "modal shown WeatherReport", "save ", "modal gone WeatherReport",
-      "modal shown MessageDialog SA_FIRST_MES_0001", "queue start InitialTutorial", "modal shown InputNameDialog",
-      "modal shown MessageDialog TUTORIAL_INIT_3", "modal shown MessageDialog TUTORIAL_KAPPA",
-      "firebase analytics::LogEvent(\"food\", \"time\", 0.25)", "modal shown MessageDialog TUTORIAL_HUREAI",
-      "firebase analytics::LogEvent(\"first_morvil\")", "firebase analytics::LogEvent(\"harvest_normal\")",
-      "modal shown MessageDialog TUTORIAL_HARVEST", "modal shown SurveyNotification",
-      "firebase analytics::LogEvent(\"harvest_normal\")", "firebase analytics::LogEvent(\"harvest_normal\")",
-      "fade-start SurveyScene -> NoticeScene"};
+  const std::vector<std::string> milestones = {"scene-enter SurveyScene",
+                                               "modal shown WeatherReport",
+                                               "save ",
+                                               "modal gone WeatherReport",
+                                               "modal shown MessageDialog SA_FIRST_MES_0001",
+                                               "queue start InitialTutorial",
+                                               "modal shown InputNameDialog",
+                                               "modal shown MessageDialog TUTORIAL_INIT_3",
+                                               "modal shown MessageDialog TUTORIAL_KAPPA",
+                                               "firebase analytics::LogEvent(\"food\", \"time\", 0.25)",
+                                               "modal shown MessageDialog TUTORIAL_HUREAI",
+                                               "firebase analytics::LogEvent(\"first_morvil\")",
+                                               "firebase analytics::LogEvent(\"harvest_normal\")",
+                                               "modal shown MessageDialog TUTORIAL_HARVEST",
+                                               "modal shown SurveyNotification",
+                                               "firebase analytics::LogEvent(\"harvest_normal\")",
+                                               "firebase analytics::LogEvent(\"harvest_normal\")",
+                                               "fade-start SurveyScene -> NoticeScene"};
   long at = -1;
   for (const std::string& milestone : milestones) {
     const auto& log = runner.observations();

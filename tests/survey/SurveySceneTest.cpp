@@ -2,7 +2,9 @@
 // the queue's handlers.
 #include "tests/survey/SurveySceneFixture.h"
 
+#include "data/DrRankData.h"
 #include "data/StateFileManager.h"
+#include "data/SurveyAreaParamDataCache.h"
 #include "dialogs/MessageDialog.h"
 #include "model/MorvilSlot.h"
 #include "scenes/InputNameDialog.h"
@@ -427,6 +429,115 @@ TEST_F(SurveySceneTest, NoInputDuringTheEntryFade) {
   clearQueue();
   press("button_shovel");
   EXPECT_EQ(s->getState(), SurveyScene::Replanting);
+}
+
+TEST_F(SurveySceneTest, BadgesGrandpaAndReportButtonFollowTheGame) {
+  ASSERT_NE(enterQuiet(), nullptr);
+  GameState* game = GameState::getInstance();
+  ASSERT_FALSE(DrRankData::getInstance()->getZvkIds().empty());
+  const uint32_t zvkId = DrRankData::getInstance()->getZvkIds().front();
+  struct Case {
+    bool newArea, newHere, newZvk;
+  };
+  for (const Case& c : std::vector<Case>{{false, false, false},
+                                         {true, false, false},
+                                         {false, true, false},
+                                         {false, false, true},
+                                         {true, true, false}}) {
+    for (auto& [id, record] : game->surveyAreaStates) record.flags &= ~static_cast<uint32_t>(SurveyAreaState::New);
+    if (c.newArea) game->getSurveyAreaStateCreateIfNotExist(2)->flags |= SurveyAreaState::New;
+    SurveyAreaState* here = game->getSurveyAreaStateCreateIfNotExist(1);
+    here->morvilHarvestStates.clear();
+    if (c.newHere) here->morvilHarvestStates[100] = {SurveyAreaState::MorvilHarvestState::NewFlag, 1};
+    game->morvilSurveyStates.erase(zvkId);
+    if (c.newZvk) {
+      MorvilSurveyState unseen;
+      unseen.id = zvkId;
+      unseen.count = 1;
+      game->morvilSurveyStates[zvkId] = unseen;
+    }
+    for (uint32_t area : {1u, 9999u}) game->setNewMorvilCacheDirty(area);
+    frame();
+    const std::string label = std::to_string(c.newArea) + std::to_string(c.newHere) + std::to_string(c.newZvk);
+    ASSERT_NE(scene->getMapBadge(), nullptr);
+    EXPECT_EQ(scene->getMapBadge()->isVisible(), c.newArea) << label;
+    EXPECT_EQ(scene->getLibraryBadge()->isVisible(), c.newHere || c.newZvk) << label;
+    EXPECT_FALSE(scene->getLicenseBadge()->isVisible()) << label;
+    EXPECT_EQ(scene->getBackpackBadge()->isVisible(), c.newArea || c.newHere || c.newZvk) << label;
+  }
+
+  engine::Node* life = scene->getJiiButton()->getNodeByName("life");
+  engine::Node* gauge = scene->getJiiButton()->getNodeByName("gauge");
+  ASSERT_NE(life, nullptr);
+  ASSERT_NE(gauge, nullptr);
+  frame();
+  EXPECT_FALSE(life->isVisible()) << "help available";
+  game->useOtasuke();
+  clock().advanceSeconds(450);
+  frame();
+  EXPECT_TRUE(life->isVisible()) << "waiting";
+  EXPECT_NEAR(gauge->getScaleX(), game->getOtasukeValue(), 1e-6);
+  EXPECT_GT(gauge->getScaleX(), 0.0f);
+  game->fillOtasukeCount();
+  frame();
+  EXPECT_FALSE(life->isVisible()) << "used up for the day";
+
+  game->drRank = 1;
+  frame();
+  EXPECT_FALSE(scene->getReportButton()->isVisible()) << "locked";
+  game->drRank = 2;
+  frame();
+  EXPECT_TRUE(scene->getReportButton()->isVisible());
+  scene->setState(SurveyScene::Replanting, 0);
+  while (frontDialog()) closeFrontDialog();
+  EXPECT_FALSE(scene->getReportButton()->isVisible()) << "hidden while replanting";
+}
+
+TEST_F(SurveySceneTest, AMedalEarnedWhileLoadingIsQueuedAtSetUp) {
+  const SurveyAreaParamData* data = SurveyAreaParamDataCache::getInstance()->getData(1);
+  ASSERT_NE(data, nullptr);
+  for (uint32_t id : data->getMorvilIds()) {
+    MorvilSurveyState record;
+    record.id = id;
+    record.count = 1;
+    GameState::getInstance()->morvilSurveyStates[id] = record;
+  }
+  ASSERT_NE(enterQuiet(), nullptr);
+  EXPECT_TRUE(GameState::getInstance()->getSurveyAreaState(1)->hasFlag(SurveyAreaState::Medal));
+  EXPECT_EQ(analytics("af_medal").size(), 1u);
+}
+
+TEST_F(SurveySceneTest, TheProgressMarkComesOnceWhenTheSurveyIsComplete) {
+  ASSERT_NE(enterQuiet(), nullptr);
+  EXPECT_LT(scene->getLastSurveyProgress(), 100.0f);
+  const SurveyAreaParamData* data = SurveyAreaParamDataCache::getInstance()->getData(1);
+  for (uint32_t id : data->getMorvilIds()) {
+    MorvilSurveyState record;
+    record.id = id;
+    record.count = 1000000;
+    record.surveyProgress = 6;
+    GameState::getInstance()->morvilSurveyStates[id] = record;
+  }
+  scene->getObserver().harvested(100, 4);
+  EXPECT_EQ(queuedNames(), (std::vector<std::string>{
+                               "AnimationEvent2 gr/survey/anim/button_survey/percentage_100.bin comp null_marker_pos",
+                               "CreateDialog Message TUTORIAL_INVESTIGATION"}));
+  EXPECT_FLOAT_EQ(scene->getLastSurveyProgress(), 100.0f);
+  clearQueue();
+  scene->getObserver().harvested(100, 4);
+  EXPECT_TRUE(queuedNames().empty()) << "the progress cannot rise further";
+}
+
+TEST_F(SurveySceneTest, ThePadlockWithoutAKeyCreatureAndTheBackKeyUnderTheOverlayDoNothing) {
+  ASSERT_NE(enterQuiet(), nullptr);
+  SurveyScene::sendUiEvent(SurveyScene::KeyMorvilRequest);
+  EXPECT_TRUE(scene->isModalLayerEmpty());
+  SurveyScene::sendUiEvent(SurveyScene::KappaButton);
+  ASSERT_EQ(scene->getState(), SurveyScene::WeatherReportShown);
+  backKey();
+  EXPECT_EQ(scene->getState(), SurveyScene::WeatherReportShown);
+  EXPECT_EQ(scene->getNextScene(), SurveyScene::NoScene);
+  settle();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "data/StateFileManager.h"
 #include "data/StringTableData.h"
+#include "model/ModelServices.h"
 #include "model/MorvilSlot.h"
 #include "model/MorvilStates.h"
 #include "platform/engine/FileUtils.h"
@@ -117,6 +118,44 @@ TEST_F(SurveyScenePlayTest, AFreshGameInAreaOne) {
   land();
   EXPECT_GE(analytics("harvest_").size(), 2u);
   drain();
+
+  // Replanting: a creature carried to another slot swaps with what grows there; an adult dropped on the
+  // harvest button is harvested by the scoop. The creature is carried 120 points above the finger.
+  drain();
+  press("button_shovel");
+  ASSERT_EQ(scene->getState(), SurveyScene::Replanting);
+  EXPECT_EQ(closeFrontDialog(), "TUTORIAL_REPLANT");
+  SurveyArea& area = scene->getModel()->getSurveyArea();
+  clock().advanceSeconds(120);
+  frame(2);
+  const int from = adultSlot();
+  ASSERT_GE(from, 0);
+  const int to = from == 0 ? 1 : 0;
+  const int32_t carried = area.getSlots()[static_cast<size_t>(from)]->getMorvil()->getMorvilId();
+  const engine::Vec2 target = slotPoint(to) - engine::Vec2(0, SurveyArea::CarryOffsetY);
+  view()->touchBegan(0, slotPoint(from));
+  view()->touchMoved(0, (slotPoint(from) + target) * 0.5f);
+  view()->touchMoved(0, target);
+  view()->touchEnded(0, target);
+  EXPECT_EQ(area.getSlots()[static_cast<size_t>(to)]->getMorvil()->getMorvilId(), carried);
+  frame(2);
+  const int scooped = adultSlot();
+  ASSERT_GE(scooped, 0);
+  ASSERT_NE(area.getHarvestButton(), nullptr);
+  const engine::Vec2 button =
+      area.getHarvestButton()->getParent()->convertToWorldSpace(area.getHarvestButton()->getPosition()) -
+      engine::Vec2(0, SurveyArea::CarryOffsetY);
+  const size_t harvestsBefore = analytics("harvest_").size();
+  view()->touchBegan(0, slotPoint(scooped));
+  view()->touchMoved(0, button);
+  view()->touchEnded(0, button);
+  EXPECT_TRUE(area.isScopHarvesting());
+  for (int i = 0; i < 600 && analytics("harvest_").size() == harvestsBefore; ++i) frame();
+  EXPECT_EQ(analytics("harvest_").size(), harvestsBefore + 1) << "the scoop's harvest";
+  drain();
+  press("button_cancel_replanting");
+  EXPECT_EQ(scene->getState(), SurveyScene::Normal);
+  ASSERT_EQ(StateFileManager::getInstance()->saveState(), 0u);
 
   // Leaving for the room while a creature is in flight: the scene waits for it to land and for the
   // queue, then asks once.

@@ -363,6 +363,28 @@ TEST_F(SurveySceneTest, AChainStepThatCannotBeShownGoesOn) {
   queue->enqueue("InitialTutorial", {}, true);
   queue->process();
   EXPECT_TRUE(queue->isIdle());
+  // Nor does any other presentation that cannot be shown.
+  const std::vector<EventQueue::EventEntry> entries = {
+      {"AnimationEvent", {"gr/survey/anim/textanim/levelup.bin", "levelup"}, true},
+      {"CreateDialog", {"Message", "TUTORIAL_KAPPA"}, true},
+      {"SurveyNotification", {"100", "1", "text"}, true},
+      {"BizarreNotification", {"2"}, true},
+  };
+  for (const auto& entry : entries) {
+    queue->enqueue(entry.name, entry.arguments, true);
+    queue->process();
+    EXPECT_TRUE(queue->isIdle()) << entry.name;
+  }
+}
+
+TEST_F(SurveySceneTest, ASavedFoodIndexOutsideTheTableCountsAsTheFirst) {
+  GameState::getInstance()->foodProperties = {100.0f, 7};
+  ASSERT_NE(enterQuiet(), nullptr);
+  EXPECT_EQ(scene->getFoodTime(), 0);
+  EXPECT_EQ(widgetValue("radio_time_1"), 1);
+  firebase::FirebaseControl::clearLog();
+  press("button_food");
+  EXPECT_EQ(analytics("\"food\""), std::vector<std::string>{"analytics::LogEvent(\"food\", \"time\", 0.25)"});
 }
 
 TEST_F(SurveySceneTest, EntriesSurviveSaveAndRestartAndBadOnesAreDropped) {

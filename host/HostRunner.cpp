@@ -70,6 +70,7 @@ HostRunner::HostRunner(HostOptions options) : options_(std::move(options)) {
 HostRunner::~HostRunner() {
   releaseGameApplication();
   os::setClock(nullptr);
+  os::setSteadyClock(nullptr);
   os::setSeedSource(nullptr);
 }
 
@@ -112,6 +113,8 @@ bool HostRunner::start() {
   if (options_.clock) {
     clock_ = std::make_unique<os::ManualClock>(*options_.clock * 1000000);
     os::setClock(clock_.get());
+    steadyClock_ = std::make_unique<os::ManualClock>();
+    os::setSteadyClock(steadyClock_.get());
   }
   if (!options_.tz.empty()) os::setTimeZone(options_.tz);
   if (options_.seed) {
@@ -191,6 +194,7 @@ void HostRunner::step() {
   }
   director()->mainLoop(static_cast<float>(dt));
   if (clock_) clock_->advanceMicros(static_cast<int64_t>(dt * 1e6));
+  if (steadyClock_) steadyClock_->advanceMicros(static_cast<int64_t>(dt * 1e6));
   elapsed_ += dt;
   collect();
 }

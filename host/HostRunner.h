@@ -127,6 +127,7 @@ class HostRunner {
   std::map<const engine::Node*, std::string> modalSeen_;
   std::map<std::string, uint64_t> saveCounts_;  // file name -> serialise count last seen
   std::unique_ptr<os::ManualClock> clock_;
+  std::unique_ptr<os::ManualClock> steadyClock_;  // with a fixed clock: moved by frames, not by clock steps
   std::unique_ptr<os::FixedSeedSource> seeds_;
 };
 

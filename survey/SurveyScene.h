@@ -85,11 +85,9 @@ class SurveyScene : public BaseScene {
     SurveyScene& scene;
   };
 
-  // Opens what a control of a later screen asks for (collection book, grandpa's help, progress,
-  // courier report); without one the control does nothing.
+  // Opens the collection book of the current area over the scene (the book lives in a higher layer);
+  // without one its button does nothing.
   using Opener = std::function<void(SurveyScene&)>;
-  // The survey-progress pop-up for a percentage; none when it cannot be made.
-  using ProgressPopupFactory = std::function<engine::Node*(float percent)>;
 
   static constexpr int UpdatePriority = -200;
   static constexpr float FadeSeconds = 0.2f;
@@ -169,8 +167,7 @@ class SurveyScene : public BaseScene {
   static void setMapFactory(SceneFactory factory);
   static void setTitleFactory(SceneFactory factory);
   static SceneFactory getFactory(NextScene next);
-  static void setOpener(UiEvent event, Opener opener);
-  static void setProgressPopupFactory(ProgressPopupFactory factory);
+  static void setCollectionBookOpener(Opener opener);
 
   // ---- state, for the host and tests
   State getState() const { return state; }

@@ -14,17 +14,19 @@
 #include "platform/firebase/Analytics.h"
 #include "services/AnalyticsUtils.h"
 #include "services/NameHash.h"
+#include "survey/JiiOtasukeDialog.h"
 #include "survey/SurveyAreaNode.h"
+#include "survey/SurveyProgressDialog.h"
+#include "survey/SurveyReportDialog.h"
 #include "toolkit/AnimationSpriteNode.h"
 #include "toolkit/ShareUtils.h"
 
-#include <map>
 
 namespace {
 
-std::map<int, SurveyScene::Opener>& openers() {
-  static std::map<int, SurveyScene::Opener> table;
-  return table;
+SurveyScene::Opener& collectionBookOpener() {
+  static SurveyScene::Opener opener;
+  return opener;
 }
 
 // Every cell of `own` shows as its counterpart in `other`, or as itself; `shown` remembers the last
@@ -41,7 +43,7 @@ void remapPairs(AnimationSpriteNode* node, const std::array<const char*, N>& own
 
 }  // namespace
 
-void SurveyScene::setOpener(UiEvent event, Opener opener) { openers()[event] = std::move(opener); }
+void SurveyScene::setCollectionBookOpener(Opener opener) { collectionBookOpener() = std::move(opener); }
 
 void SurveyScene::sendUiEvent(UiEvent event) {
   engine::Value value(static_cast<int>(event));
@@ -73,13 +75,17 @@ void SurveyScene::dispatchUiEvent(int event) {
       leaveFor(Room);
       break;
     case CollectionBookButton:
-    case JiiButton:
-    case ProgressButton:
-    case ReportButton: {
-      const auto found = openers().find(event);
-      if (found != openers().end() && found->second) found->second(*this);
+      if (collectionBookOpener()) collectionBookOpener()(*this);
       break;
-    }
+    case JiiButton:
+      JiiOtasukeDialog::show(*model);
+      break;
+    case ProgressButton:
+      DialogUtils::showAsModal(SurveyProgressDialog::create(currentAreaId()));
+      break;
+    case ReportButton:
+      SurveyReportDialog::show(model.get());
+      break;
     case CameraButton:
       qfglib::AnalyticsUtils::sendSurveyAreaEvent("share_sa", currentAreaId());
       ShareUtils::shareScreen(this, {cameraButton, jiiButton}, getScreenRect());

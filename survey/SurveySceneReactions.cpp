@@ -14,16 +14,13 @@
 #include "services/AppsFlyerUtils.h"
 #include "survey/SurveyAreaNode.h"
 #include "survey/SurveyInfo.h"
+#include "survey/SurveyProgressIndicator.h"
+#include "toolkit/AnimationEffect.h"
 #include "toolkit/AnimationSpriteNode.h"
 
 #include <cmath>
 
 namespace {
-
-SurveyScene::ProgressPopupFactory& progressPopupFactory() {
-  static SurveyScene::ProgressPopupFactory factory;
-  return factory;
-}
 
 void enqueue(const char* name, std::vector<std::string> arguments, bool persistent = true) {
   EventQueue::getInstance()->enqueue(name, std::move(arguments), persistent);
@@ -40,8 +37,6 @@ void enqueueMessageOnce(flagtype::CommonFlag flag, std::initializer_list<const c
 }
 
 }  // namespace
-
-void SurveyScene::setProgressPopupFactory(ProgressPopupFactory factory) { progressPopupFactory() = std::move(factory); }
 
 void SurveyScene::updateSurveyInfo(uint32_t areaId, const std::string& weather) {
   const SurveyAreaState* record = GameState::getInstance()->getSurveyAreaState(areaId);
@@ -224,10 +219,8 @@ void SurveyScene::spawnProgressPopupIfNeeded() {
   if (!(progress > lastSurveyProgress)) return;
   if (std::fabs(100.0f - progress) < Epsilon) {
     enqueue(AnimationEvent2Name, {ProgressCompletePath, "comp", MarkerNodeName});
-  } else if (surveyAreaNode && progressPopupFactory()) {
-    if (engine::Node* marker = surveyAreaNode->getNodeByName(MarkerNodeName)) {
-      if (engine::Node* popup = progressPopupFactory()(progress)) marker->addChild(popup);
-    }
+  } else if (engine::Node* marker = surveyAreaNode ? surveyAreaNode->getNodeByName(MarkerNodeName) : nullptr) {
+    if (engine::Node* popup = SurveyProgressIndicator::createProgressPopup(progress)) marker->addChild(popup);
   }
   lastSurveyProgress = progress;
   enqueueMessageOnce(23, {"TUTORIAL_INVESTIGATION"});

@@ -1,3 +1,9 @@
 #include "survey/SurveyWiring.h"
 
-void installSurveyScenes() {}
+#include "scenes/TitleScene.h"
+#include "survey/SurveyScene.h"
+
+void installSurveyScenes() {
+  TitleScene::setSurveySceneFactory(SurveyScene::createScene);
+  SurveyScene::setTitleFactory(TitleScene::createScene);
+}

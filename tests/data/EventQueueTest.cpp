@@ -92,6 +92,23 @@ TEST(EventQueueTest, HandlersMayFinishAndQueueFromInside) {
   EXPECT_TRUE(queue.isIdle());
 }
 
+TEST(EventQueueTest, AHandlerThatStartsTheNextEventLeavesItCurrent) {
+  Probe p;
+  p.queue.registerEventType("handover", [&](EventQueue& q, const Args&) {
+    q.finishEvent();
+    q.process();  // starts "stay"
+    return false;
+  });
+  p.queue.enqueue("handover", {}, false);
+  p.queue.enqueue("stay", {"next"}, false);
+  p.queue.process();
+  ASSERT_NE(p.queue.getCurrentEvent(), nullptr);
+  EXPECT_EQ(p.queue.getCurrentEvent()->name, "stay");
+  p.queue.enqueue("quick", {}, false);
+  p.queue.process();
+  EXPECT_EQ(p.calls, (std::vector<std::string>{"stay:next"}));  // still blocked by "stay"
+}
+
 TEST(EventQueueTest, OnlyPersistentEntriesAreSavedCurrentFirst) {
   Probe p;
   p.queue.enqueue("stay", {"cur"}, true);

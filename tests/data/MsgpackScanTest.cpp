@@ -31,6 +31,7 @@ TEST(MsgpackScanTest, CutsBeforeObjectsWhoseClaimsCannotFit) {
        std::string("\xDC\x00\x1D", 3) + repeat(claim900k, 30) + std::string(1000000, '\xC0'), 0},
       {"a later object that cannot complete", std::string("\x91\x01\x01\x93\x01\x02", 6), 3},
       {"an incomplete trailing object", std::string("\x90\x92\x01", 3), 1},
+      {"a 15-pair fixmap claims 30 objects", "\xA9ninebytes\x8F" + std::string(20, '\x01'), 10},
       {"an empty map and array", std::string("\x80\x90\xDE\x00\x00", 5), 5},
       // What msgpack-c refuses by itself is handed on whole, so it reports the error.
       {"a count over the limit", std::string("\xDD\xFF\xFF\xFF\xFF", 5), 5},

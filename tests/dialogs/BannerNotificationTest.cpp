@@ -141,15 +141,21 @@ TEST_F(BannerNotificationTest, TheBackKeyDismissesAShownBannerOnly) {
   EXPECT_EQ(log.size(), 1u);
 }
 
-TEST_F(BannerNotificationTest, CloseNotificationLeavesAtOnce) {
+TEST_F(BannerNotificationTest, CloseNotificationStartsLeaveAtOnceAndGoesWhenItHasPlayed) {
   runScene();
   ProbeBanner* banner = show(5.0f);
   ASSERT_NE(banner, nullptr);
   frame(2);
   banner->closeNotification();
   EXPECT_EQ(banner->getState(), BannerNotification::Leaving);
-  stepUntilRemoved(banner);
-  EXPECT_EQ(log.size(), 1u);
+  // On stage, and not called back, until the eight-frame "leave" has played at 30 frames a second.
+  const double closed = now();
+  for (int i = 0; i < 60 && banner->getParent(); ++i) {
+    EXPECT_TRUE(log.empty()) << i;
+    frame();
+  }
+  EXPECT_NEAR(now() - closed, 8.0 / 30.0, 1.5 / 60.0);
+  EXPECT_EQ(log, std::vector<std::string>{"closed while on stage"});
 }
 
 TEST_F(BannerNotificationTest, IsNotMadeWithoutAScenesBaseOrItsFile) {

@@ -244,6 +244,23 @@ TEST_F(TouchTest, ReplantingSwapsAndReturns) {
   EXPECT_EQ(before->getNode()->getParent(), bed_->slot(1).getSlotNode());
 }
 
+TEST_F(TouchTest, TheGrandpasHelpLeavesTheCarriedCreatureAlone) {
+  put(0, kStateEarly, 1102, 0.5f);
+  bed_->model->enterReplantingMode();
+  engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+  view->touchBegan(0, bed_->slot(0).getSlotNode()->convertToWorldSpace(engine::Vec2(0, 20)));
+  ASSERT_EQ(area().getReplantSource(), 0);
+  bed_->model->useOtasuke();
+  EXPECT_EQ(bed_->slot(0).getMorvilState(), kStateNone);  // the lifted slot is not planted
+  EXPECT_NE(bed_->slot(1).getMorvilState(), kStateNone);
+  view->touchCancelled(0);
+  EXPECT_EQ(area().getReplantSource(), -1);
+  EXPECT_EQ(bed_->slot(0).getMorvilState(), kStateEarly);
+  EXPECT_EQ(bed_->creature(0).getMorvilId(), 1102);
+  EXPECT_FLOAT_EQ(bed_->creature(0).getProgress(), 0.5f);
+  EXPECT_EQ(area().getScopSlot()->getMorvilState(), kStateNone);
+}
+
 TEST_F(TouchTest, OverlappingSlotsDropOnTheHighlightedOne) {
   // Slot 1 moved onto slot 2's hit area: the highlighted drop target is the one that receives.
   bed_->slot(1).getSlotNode()->setPosition(bed_->slot(2).getSlotNode()->getPosition() + engine::Vec2(10, 0));

@@ -20,7 +20,9 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace {
@@ -69,27 +71,36 @@ class MainQueue {
   std::deque<std::function<void()>> queue_;
 };
 
-// cpp-httplib on an ephemeral 127.0.0.1 port.
+// cpp-httplib (plain, or TLS when given an SSLServer) on an ephemeral 127.0.0.1 port.
 class LoopbackServer {
  public:
-  LoopbackServer() {
-    server_.set_keep_alive_max_count(1);
-    port_ = server_.bind_to_any_port("127.0.0.1");
+  explicit LoopbackServer(std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>(),
+                          std::string scheme = "http")
+      : server_(std::move(server)), scheme_(std::move(scheme)) {
+    server_->set_keep_alive_max_count(1);
+    port_ = server_->bind_to_any_port("127.0.0.1");
   }
   ~LoopbackServer() {
-    server_.stop();
+    server_->stop();
     if (thread_.joinable()) thread_.join();
   }
-  httplib::Server& server() { return server_; }
+  httplib::Server& server() { return *server_; }
   void start() {
     // Already listening since bind_to_any_port: early connections wait in the backlog.
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] {
+      server_->listen_after_bind();
+      ended_ = true;
+    });
+    // A stop() before the loop runs would be missed and the join would wait forever.
+    while (!server_->is_running() && !ended_) std::this_thread::yield();
   }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string url(const std::string& path) const { return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path; }
 
  private:
-  httplib::Server server_;
+  std::unique_ptr<httplib::Server> server_;
+  std::string scheme_;
   int port_ = 0;
+  std::atomic<bool> ended_{false};
   std::thread thread_;
 };
 
@@ -365,6 +376,24 @@ TEST_F(HttpClientTest, SilentServerTimesOut) {
   EXPECT_NE(answer.error.find("timed out"), std::string::npos) << answer.error;
 }
 
+TEST_F(HttpClientTest, AnUnansweredTlsHelloFailsAtTheConnectLimit) {
+  RawServer silent(RawServer::Mode::Silent);
+  client()->setTimeoutForConnect(1);
+  client()->setTimeoutForRead(10);
+  std::string url = silent.url("/hello");
+  url.replace(0, 4, "https");
+  Answer answer;
+  const auto sent = std::chrono::steady_clock::now();
+  send(url, answer);
+  ASSERT_TRUE(waitFor(answer));
+  const auto took = std::chrono::steady_clock::now() - sent;
+  EXPECT_EQ(answer.code, 0);
+  EXPECT_GE(silent.accepted(), 1);
+  // The handshake belongs to connecting: the 1 s limit ends it, not the 11 s total.
+  EXPECT_GT(took, 500ms);
+  EXPECT_LT(took, 3s);
+}
+
 TEST_F(HttpClientTest, NoAnswerStatusCanBeMinusOne) {
   client()->setNoAnswerStatus(-1);
   Answer answer;
@@ -499,7 +528,7 @@ TEST_F(HttpClientTest, PendingRequestKeepsItsTargetAliveUntilDeliveryOnTheMainTh
   EXPECT_EQ(target.releasedOn[0], std::this_thread::get_id());
 }
 
-TEST_F(HttpClientTest, ScriptedAnswersArriveAfterTheirFramesWithoutTheNetwork) {
+TEST_F(HttpClientTest, ScriptedAnswersArriveAfterTheirFramesWithoutTheNetworkUntilCleared) {
   const std::string prefix = "https://storage.test/mrvqz-info/hollow/hollow_and_ja.txt?ignoreCache=";
   client()->setScriptedAnswers({{prefix, 200, {'k', ',', 'u'}, 2}, {"https://storage.test/", 404, {}, 0}});
   Answer info, other, unscripted;
@@ -517,7 +546,15 @@ TEST_F(HttpClientTest, ScriptedAnswersArriveAfterTheirFramesWithoutTheNetwork) {
   EXPECT_EQ(info.calls, 1);
   EXPECT_EQ(info.code, 200);
   EXPECT_EQ(std::string(info.body.begin(), info.body.end()), "k,u");
+
   client()->clearScriptedAnswers();
+  LoopbackServer server;
+  server.server().Get("/real", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+  server.start();
+  Answer real;
+  send(server.url("/real"), real);
+  ASSERT_TRUE(waitFor(real));
+  EXPECT_EQ(real.code, 204);  // cleared: back on the network
 }
 
 // A self-signed certificate for 127.0.0.1, made fresh: no certificate authority vouches for it.
@@ -550,21 +587,19 @@ struct SelfSignedIdentity {
 TEST_F(HttpClientTest, HttpsRefusesAPeerWhoseCertificateNobodyVouchesFor) {
   SelfSignedIdentity identity;
   ASSERT_TRUE(identity.key);
-  httplib::SSLServer server(identity.cert, identity.key);
-  ASSERT_TRUE(server.is_valid());
+  auto tls = std::make_unique<httplib::SSLServer>(identity.cert, identity.key);
+  ASSERT_TRUE(tls->is_valid());
+  LoopbackServer server(std::move(tls), "https");
   std::atomic<int> served{0};
-  server.Get("/secret", [&](const httplib::Request&, httplib::Response& res) {
+  server.server().Get("/secret", [&](const httplib::Request&, httplib::Response& res) {
     ++served;
     res.set_content("secret", "text/plain");
   });
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread listener([&] { server.listen_after_bind(); });
+  server.start();
 
   Answer answer;
-  send("https://127.0.0.1:" + std::to_string(port) + "/secret", answer);
+  send(server.url("/secret"), answer);
   ASSERT_TRUE(waitFor(answer));
-  server.stop();
-  listener.join();
   EXPECT_EQ(answer.code, 0);
   EXPECT_TRUE(answer.body.empty());
   EXPECT_NE(answer.error.find("certificate"), std::string::npos) << answer.error;

@@ -117,7 +117,7 @@ TEST_F(LaunchNoticeTest, FirstNoticeIsNotLoggedAgainForASaveThatHasItsFlag) {
 }
 
 TEST_F(LaunchNoticeTest, WithoutATitleTheNoticeRunsOutOnceAndStays) {
-  NoticeScene::setTitleFactory(nullptr);
+  NoticeScene::setTitleFactory([]() -> engine::Scene* { return nullptr; });
   host::HostRunner& run = start();
   run.run(NoticeEnterFrame + 400);
   ASSERT_EQ(run.runningSceneName(), "NoticeScene");

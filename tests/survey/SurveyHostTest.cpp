@@ -1,10 +1,7 @@
-// The desktop host's start-up script played into the survey scene (the notice's way on stands in for
-// the title).
+// The desktop host's start-up script played through the title into the survey scene and back.
 #include "tests/scenes/HostRunFixture.h"
 
 #include "host/InputScript.h"
-#include "scenes/NoticeScene.h"
-#include "survey/SurveyScene.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +12,9 @@
 
 namespace {
 
-class SurveyHostTest : public testscenes::HostRunFixture {
- protected:
-  void TearDown() override {
-    NoticeScene::setTitleFactory({});
-    SurveyScene::setTitleFactory({});
-    HostRunFixture::TearDown();
-  }
-};
+class SurveyHostTest : public testscenes::HostRunFixture {};
 
 TEST_F(SurveyHostTest, StartupScriptPlaysTheSurveyScene) {
-  NoticeScene::setTitleFactory([] { return SurveyScene::createScene(); });
-  SurveyScene::setTitleFactory([] { return static_cast<engine::Scene*>(NoticeScene::create()); });
   auto loaded = host::loadInputScript(std::string(GLIMMER_SOURCE_DIR) + "/host/scripts/startup.script");
   ASSERT_EQ(loaded.error, "");
   host::HostOptions o = options();
@@ -54,7 +42,7 @@ TEST_F(SurveyHostTest, StartupScriptPlaysTheSurveyScene) {
                                                "modal shown SurveyNotification",
                                                "firebase analytics::LogEvent(\"harvest_normal\")",
                                                "firebase analytics::LogEvent(\"harvest_normal\")",
-                                               "fade-start SurveyScene -> NoticeScene"};
+                                               "fade-start SurveyScene -> TitleScene"};
   long at = -1;
   for (const std::string& milestone : milestones) {
     const auto& log = runner.observations();

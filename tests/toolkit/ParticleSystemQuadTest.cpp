@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -131,10 +132,20 @@ TEST_F(ParticleSystemQuadTest, TextureChangesRunTheBlendRulesAndANullTextureIsSa
   e->setBlendFunc(engine::BlendFunc::ALPHA_PREMULTIPLIED);
   EXPECT_TRUE(e->isOpacityModifyRGB());
 
+  // From one real texture to another: the second is held, the first let go.
+  auto* second = new engine::Texture2D();
+  ASSERT_TRUE(second->initWithSize(16, 8));
+  e->setTexture(second);
+  EXPECT_EQ(e->getTexture(), second);
+  EXPECT_EQ(second->getReferenceCount(), 2u);
+  EXPECT_EQ(straight->getReferenceCount(), 1u);
+  EXPECT_EQ(e->getTextureRectSize().width, 16.0f);
+
   e->setTextureWithRect(nullptr, engine::Rect(0, 0, 4, 4));
   EXPECT_EQ(e->getTexture(), nullptr);
-  EXPECT_EQ(straight->getReferenceCount(), 1u);
+  EXPECT_EQ(second->getReferenceCount(), 1u);
   e->setTexture(nullptr);
+  second->release();
   straight->release();
 }
 
@@ -215,6 +226,18 @@ TEST_F(ParticleSystemQuadTest, ColourBytesArePremultipliedOnlyWhenOpacityModifie
     const auto& q = e->getQuads()[0];
     for (const auto* v : {&q.tl, &q.bl, &q.tr, &q.br}) EXPECT_EQ(v->colors, expected);
   }
+}
+
+TEST_F(ParticleSystemQuadTest, NonFiniteOrOutOfRangeColoursGiveBytesInRange) {
+  auto* e = makeEmitter();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  e->setOpacityModifyRGB(false);
+  e->setStartColor(engine::Color4F(nan, inf, -inf, 2.0f));
+  e->setEndColor(engine::Color4F(nan, inf, -inf, 2.0f));
+  e->addParticles(1);
+  e->update(0.0f);
+  EXPECT_EQ(e->getQuads()[0].tl.colors, engine::Color4B(0, 255, 0, 255));
 }
 
 TEST_F(ParticleSystemQuadTest, DrawSubmitsOneQuadCommandWithTheLiveParticles) {

@@ -92,8 +92,10 @@ TEST_F(DrawingTest, HiddenNodesAndTheirChildrenAreNotDrawnAndChildrenBelowZeroCo
   const std::string path = writePng("q.png", 4, 4);
   Node* parent = Sprite::create(path);
   Sprite* below = Sprite::create(path);
+  Sprite* level = Sprite::create(path);
   Sprite* above = Sprite::create(path);
   parent->addChild(above, 1);
+  parent->addChild(level, 0);
   parent->addChild(below, -1);
   scene_->addChild(parent);
   Sprite* hidden = Sprite::create(path);
@@ -101,12 +103,14 @@ TEST_F(DrawingTest, HiddenNodesAndTheirChildrenAreNotDrawnAndChildrenBelowZeroCo
   hidden->addChild(Sprite::create(path));
   scene_->addChild(hidden);
   below->setColor(Color3B(1, 2, 3));
+  level->setColor(Color3B(7, 8, 9));
   above->setColor(Color3B(4, 5, 6));
   frames(1);
-  ASSERT_EQ(records().size(), 3u);
+  ASSERT_EQ(records().size(), 4u);
   EXPECT_EQ(records()[0].quads[0].tl.colors.r, 1);
   EXPECT_EQ(records()[1].quads[0].tl.colors.r, 255);
-  EXPECT_EQ(records()[2].quads[0].tl.colors.r, 4);
+  EXPECT_EQ(records()[2].quads[0].tl.colors.r, 7);  // z 0 goes over its parent, before z 1
+  EXPECT_EQ(records()[3].quads[0].tl.colors.r, 4);
 }
 
 TEST_F(DrawingTest, CustomCommandsRunInStableGlobalZOrder) {
@@ -160,6 +164,17 @@ TEST_F(DrawingTest, LabelMetricsAreDeterministic) {
   label->setTextColor(Color4B(0, 0, 0, 255));
   EXPECT_EQ(label->getTextColor(), Color4B(0, 0, 0, 255));
   EXPECT_EQ(label->getSystemFontName(), "Thonburi");
+}
+
+TEST_F(DrawingTest, ATintedLabelDrawsItsTextColourTimesItsDisplayedColour) {
+  Label* label = Label::createWithSystemFont("tint", "xx", 10);
+  label->setTextColor(Color4B(200, 100, 40, 255));
+  label->setColor(Color3B(255, 128, 64));
+  label->setOpacity(128);
+  scene_->addChild(label);
+  frames(1);
+  ASSERT_EQ(records().size(), 1u);
+  EXPECT_EQ(records()[0].quads[0].tl.colors, Color4B(200, 50, 10, 128));
 }
 
 TEST_F(DrawingTest, LayerColorCoversTheWindowOrAGivenSize) {

@@ -148,8 +148,9 @@ TEST_F(NodeTest, CascadedOpacityAndColourMultiplyDown) {
   EXPECT_EQ(child->getDisplayedOpacity(), 64);
   EXPECT_EQ(grandchild->getDisplayedOpacity(), 64);
   EXPECT_EQ(grandchild->getOpacity(), 255);
-  parent->setCascadeColorEnabled(true);
   parent->setColor(Color3B(255, 0, 128));
+  EXPECT_EQ(child->getDisplayedColor(), Color3B::WHITE);  // colour does not cascade by default either
+  parent->setCascadeColorEnabled(true);
   EXPECT_EQ(child->getDisplayedColor(), Color3B(255, 0, 128));
   parent->setCascadeOpacityEnabled(false);
   EXPECT_EQ(child->getDisplayedOpacity(), 128);

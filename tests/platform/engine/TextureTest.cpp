@@ -72,6 +72,7 @@ TEST_F(TextureTest, ImageHeadersGiveTypeAndSize) {
       {"png", RenderTexture::encodeBlankPng(640, 360, true), true, 640, 360, Image::Format::PNG},
       {"png rgb", RenderTexture::encodeBlankPng(1, 1, false), true, 1, 1, Image::Format::PNG},
       {"webp lossy", vp8(300, 200), true, 300, 200, Image::Format::WEBP},
+      {"webp lossy, scale bits set", vp8(0xC000 | 16383, 0x4000 | 9000), true, 16383, 9000, Image::Format::WEBP},
       {"webp lossless", vp8l(16384, 1), true, 16384, 1, Image::Format::WEBP},
       {"webp extended", vp8x(5000, 70000), true, 5000, 70000, Image::Format::WEBP},
       {"truncated png", truncated, false, 0, 0, Image::Format::UNKNOWN},

@@ -22,7 +22,6 @@
 #include "scenes/AppEntry.h"
 #include "scenes/BaseScene.h"
 #include "scenes/GameApplication.h"
-#include "survey/SurveyWiring.h"
 
 #include <cxxabi.h>
 
@@ -151,7 +150,6 @@ bool HostRunner::start() {
   view->setSafeAreaInsets(options_.insetLeft, options_.insetTop, options_.insetRight, options_.insetBottom);
   director()->setOpenGLView(view);
 
-  installSurveyScenes();
   engine_android_app_init(engine::JniHelper::getEnv());
   engine::Application* app = engine::Application::getInstance();
   app->initGLContextAttrs();

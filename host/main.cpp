@@ -3,6 +3,7 @@
 #include "host/HostOptions.h"
 #include "host/HostRunner.h"
 #include "host/InputScript.h"
+#include "survey/SurveyWiring.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     script = std::move(loaded.script);
   }
 
+  installSurveyScenes();
   host::HostRunner runner(options);
   runner.setEcho(options.verbosity > 0);
   // Without --frames or --seconds: five seconds, or one second past the script's last event.

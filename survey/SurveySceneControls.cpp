@@ -21,7 +21,6 @@
 #include "toolkit/AnimationSpriteNode.h"
 #include "toolkit/ShareUtils.h"
 
-
 namespace {
 
 SurveyScene::Opener& collectionBookOpener() {

@@ -2,6 +2,9 @@
 #include "tests/scenes/HostRunFixture.h"
 
 #include "host/InputScript.h"
+#include "scenes/TitleScene.h"
+#include "survey/SurveyScene.h"
+#include "survey/SurveyWiring.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +15,18 @@
 
 namespace {
 
-class SurveyHostTest : public testscenes::HostRunFixture {};
+class SurveyHostTest : public testscenes::HostRunFixture {
+ protected:
+  void SetUp() override {
+    HostRunFixture::SetUp();
+    installSurveyScenes();
+  }
+  void TearDown() override {
+    TitleScene::setSurveySceneFactory(nullptr);
+    SurveyScene::setTitleFactory(nullptr);
+    HostRunFixture::TearDown();
+  }
+};
 
 TEST_F(SurveyHostTest, StartupScriptPlaysTheSurveyScene) {
   auto loaded = host::loadInputScript(std::string(GLIMMER_SOURCE_DIR) + "/host/scripts/startup.script");

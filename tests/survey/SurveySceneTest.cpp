@@ -10,6 +10,7 @@
 #include "scenes/InputNameDialog.h"
 #include "survey/SurveyAreaNode.h"
 #include "survey/SurveyInfo.h"
+#include "survey/SurveyProgressDialog.h"
 #include "survey/WeatherReport.h"
 #include "toolkit/AnimationEvent.h"
 
@@ -550,10 +551,13 @@ TEST_F(SurveySceneTest, TheProgressMarkComesOnceWhenTheSurveyIsComplete) {
   EXPECT_TRUE(queuedNames().empty()) << "the progress cannot rise further";
 }
 
-TEST_F(SurveySceneTest, ThePadlockWithoutAKeyCreatureAndTheBackKeyUnderTheOverlayDoNothing) {
+TEST_F(SurveySceneTest, ProgressButtonPadlockWithoutAKeyAndTheBackKeyUnderTheOverlay) {
   ASSERT_NE(enterQuiet(), nullptr);
   SurveyScene::sendUiEvent(SurveyScene::KeyMorvilRequest);
   EXPECT_TRUE(scene->isModalLayerEmpty());
+  press("button_progress");
+  EXPECT_NE(dynamic_cast<SurveyProgressDialog*>(frontDialog()), nullptr) << "the area's progress";
+  closeFrontDialog();
   SurveyScene::sendUiEvent(SurveyScene::KappaButton);
   ASSERT_EQ(scene->getState(), SurveyScene::WeatherReportShown);
   backKey();

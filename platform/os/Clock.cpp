@@ -1,5 +1,7 @@
 #include "platform/os/Clock.h"
 
+#include <time.h>
+
 namespace os {
 namespace {
 
@@ -39,6 +41,12 @@ const Clock& clock() {
 }
 
 int64_t nowMicros() { return clock().nowMicros(); }
+
+int64_t monotonicNanos() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 int64_t nowSeconds() {
   const int64_t us = nowMicros();

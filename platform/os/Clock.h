@@ -58,6 +58,10 @@ int64_t steadyMicros();
 
 enum class ClockKind { Wall, Steady };
 
+// Nanoseconds of the monotonic clock (CLOCK_MONOTONIC, which the JVM's System.nanoTime also reads):
+// stamps that put events of different sources in one order. Not a wall time; never stepped.
+int64_t monotonicNanos();
+
 // Installs a clock for the life of the scope, then restores the previous one.
 class ScopedClock {
  public:

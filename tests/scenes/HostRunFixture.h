@@ -13,6 +13,8 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/HttpClient.h"
 #include "platform/firebase/FirebaseControl.h"
+#include "scenes/NoticeScene.h"
+#include "scenes/SceneFactory.h"
 #include "services/AdManager.h"
 #include "services/BannerAd.h"
 #include "tests/support/JvmTest.h"
@@ -93,6 +95,20 @@ class HostRunFixture : public testsupport::JvmTest {
   }
 
   std::unique_ptr<host::HostRunner> runner_;
+};
+
+// The same with `Title` as the scene the notice moves on to.
+template <class Title>
+class HostRunWithTitleFixture : public HostRunFixture {
+ protected:
+  void SetUp() override {
+    HostRunFixture::SetUp();
+    NoticeScene::setTitleFactory(createSceneOf<Title>);
+  }
+  void TearDown() override {
+    NoticeScene::setTitleFactory(nullptr);
+    HostRunFixture::TearDown();
+  }
 };
 
 }  // namespace testscenes

@@ -330,8 +330,8 @@ TEST_F(TitleSceneTest, ATapPlaysStartGameLogsFirstStartSetsTheOpenDateAndFadesBl
   runner().key(6);
   runner().run(30);
   EXPECT_EQ(played(TitleScene::StartGameSe), 1u);
-  const long first = indexOf("firebase analytics::LogEvent(\"first_start\")");
-  const long property = indexOf("firebase analytics::SetUserProperty(\"first_open_date\", \"20230501\")");
+  const long first = indexOf("firebase analytics::LogEvent(name=\"first_start\")");
+  const long property = indexOf("firebase analytics::SetUserProperty(name=\"first_open_date\", value=\"20230501\")");
   const long fade = indexOf("fade-start TitleScene -> SurveyProbe colour 0,0,0 duration 0.200");
   EXPECT_LT(indexOf("audio Sound::play"), first);
   ASSERT_GE(first, 0);
@@ -348,8 +348,8 @@ TEST_F(TitleSceneTest, FirstStartIsLoggedOncePerSavedGameButTheOpenDateOnEverySt
   ASSERT_NE(enterTitle(), nullptr);
   runner().tap(320, 568);
   runner().run(20);
-  EXPECT_EQ(count("firebase analytics::LogEvent(\"first_start\")"), 0u);
-  EXPECT_EQ(count("firebase analytics::SetUserProperty(\"first_open_date\""), 1u);
+  EXPECT_EQ(count("firebase analytics::LogEvent(name=\"first_start\")"), 0u);
+  EXPECT_EQ(count("firebase analytics::SetUserProperty(name=\"first_open_date\""), 1u);
   EXPECT_EQ(runner().runningSceneName(), "SurveyProbe");
 }
 
@@ -550,8 +550,8 @@ TEST_F(TitleSceneTest, TheMusicStartsAtTheEndOfTheEntryFade) {
   const int64_t enter = firstFrame("scene-enter TitleScene");
   const int64_t fadeEnd = firstFrame("fade-end NoticeScene -> TitleScene");
   ASSERT_GT(fadeEnd, enter);
-  EXPECT_EQ(firstFrame("audio newStreamSound(\"audio/bgm/bgm_map_theme.ogg\""), fadeEnd);
-  EXPECT_EQ(count("audio newStreamSound(\"audio/bgm/bgm_map_theme.ogg\""), 1u);
+  EXPECT_EQ(firstFrame("audio newStreamSound(path=\"audio/bgm/bgm_map_theme.ogg\""), fadeEnd);
+  EXPECT_EQ(count("audio newStreamSound(path=\"audio/bgm/bgm_map_theme.ogg\""), 1u);
 }
 
 }  // namespace

@@ -48,14 +48,14 @@ TEST_F(SurveyHostTest, StartupScriptPlaysTheSurveyScene) {
                                                "modal shown InputNameDialog",
                                                "modal shown MessageDialog TUTORIAL_INIT_3",
                                                "modal shown MessageDialog TUTORIAL_KAPPA",
-                                               "firebase analytics::LogEvent(\"food\", \"time\", 0.25)",
+                                               "firebase analytics::LogEvent(name=\"food\", time=0.25)",
                                                "modal shown MessageDialog TUTORIAL_HUREAI",
-                                               "firebase analytics::LogEvent(\"first_morvil\")",
-                                               "firebase analytics::LogEvent(\"harvest_normal\")",
+                                               "firebase analytics::LogEvent(name=\"first_morvil\")",
+                                               "firebase analytics::LogEvent(name=\"harvest_normal\")",
                                                "modal shown MessageDialog TUTORIAL_HARVEST",
                                                "modal shown SurveyNotification",
-                                               "firebase analytics::LogEvent(\"harvest_normal\")",
-                                               "firebase analytics::LogEvent(\"harvest_normal\")",
+                                               "firebase analytics::LogEvent(name=\"harvest_normal\")",
+                                               "firebase analytics::LogEvent(name=\"harvest_normal\")",
                                                "fade-start SurveyScene -> TitleScene"};
   long at = -1;
   for (const std::string& milestone : milestones) {

@@ -273,6 +273,7 @@ std::string hostUsage() {
        "                      tap X Y [ID] | down ID X Y | move ID X Y | up ID X Y | cancel ID\n"
        "                      key CODE | keydown CODE | keyup CODE (6 is the back key)\n"
        "                      background | foreground | clock-step SECONDS (needs --clock) | end\n"
+       "                      type WORD (into the text field opened last)\n"
        "                      (X, Y in design points, origin bottom-left; # starts a comment)\n"
        "  --clock TIME        fixed start time: epoch seconds or YYYY-MM-DDTHH:MM:SSZ (UTC, 1970 to 9999);\n"
        "                      it then moves with game time and clock-step\n"
@@ -296,6 +297,8 @@ std::string hostUsage() {
        "  host CALL(...)                a call to the host activity\n"
        "  save FILE count N             a saved-game file written (save FILE failed CODE: not written)\n"
        "  state boot count N            the game counted a start\n"
+       "  queue start ENTRY             the event queue's entry now shown (name and arguments)\n"
+       "  modal shown NODE | modal gone NODE   what joins or leaves the running scene's modal layer\n"
        "  dispatch ...                  (--verbose) one listener's handling of one event\n";
   return s.str();
 }

@@ -1,12 +1,14 @@
 #include "host/HostRunner.h"
 
-#include "backup/BackupWiring.h"
+#include "data/EventQueue.h"
 #include "data/GameState.h"
 #include "data/GameStateHeader.h"
 #include "data/StateFileManager.h"
+#include "dialogs/MessageDialog.h"
 #include "platform/audio/AudioKitControl.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/EditBox.h"
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/GLView.h"
@@ -20,6 +22,7 @@
 #include "platform/os/LocalTime.h"
 #include "platform/os/SeedSource.h"
 #include "scenes/AppEntry.h"
+#include "scenes/BaseScene.h"
 #include "scenes/GameApplication.h"
 
 #include <cxxabi.h>
@@ -274,8 +277,6 @@ bool HostRunner::start() {
   view->setSafeAreaInsets(options_.insetLeft, options_.insetTop, options_.insetRight, options_.insetBottom);
   director()->setOpenGLView(view);
 
-  // The host app's part of start-up: the screens that live above the scenes connect to them.
-  installBackupScreens();
   engine_android_app_init(engine::JniHelper::getEnv());
   engine::Application* app = engine::Application::getInstance();
   app->initGLContextAttrs();
@@ -444,6 +445,14 @@ void HostRunner::deliver(const InputEvent& event) {
         clock_->setMicros(static_cast<int64_t>(std::clamp(target, 0.0, static_cast<double>(limit))));
       }
       break;
+    case Kind::Type:
+      // As the keyboard of the field opened last.
+      if (engine::EditBox::getLiveBoxes().empty()) {
+        told.push_back("no text field");
+      } else {
+        engine::EditBox::getLiveBoxes().back()->type(event.text);
+      }
+      break;
     case Kind::End:
       observe("input end");
       scriptEnded_ = true;
@@ -549,6 +558,39 @@ void HostRunner::collect() {
   std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [stamp, text] : lines) observe(text);
   collectState();
+  collectPresentations();
+}
+
+void HostRunner::collectPresentations() {
+  const EventQueue::EventEntry* current = EventQueue::getInstance()->getCurrentEvent();
+  std::string entry;
+  if (current) {
+    entry = current->name;
+    for (const std::string& argument : current->arguments) entry += " " + argument;
+  }
+  if (entry != currentEntry_) {
+    if (!entry.empty()) observe("queue start " + entry);
+    currentEntry_ = entry;
+  }
+  std::map<const engine::Node*, std::string> shown;
+  const auto* scene = dynamic_cast<const BaseScene*>(director()->getRunningScene());
+  if (scene && scene->getModalLayer()) {
+    for (const engine::Node* node : scene->getModalLayer()->getChildren()) {
+      const auto seen = modalSeen_.find(node);
+      if (seen != modalSeen_.end()) {
+        shown.insert(*seen);
+        continue;
+      }
+      std::string name = className(typeid(*node).name());
+      if (const auto* message = dynamic_cast<const MessageDialog*>(node)) name += " " + message->getMessageId();
+      observe("modal shown " + name);
+      shown.emplace(node, name);
+    }
+  }
+  for (const auto& [node, name] : modalSeen_) {
+    if (!shown.count(node)) observe("modal gone " + name);
+  }
+  modalSeen_ = std::move(shown);
 }
 
 void HostRunner::collectDispatches(Stamped& out) {

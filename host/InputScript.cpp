@@ -14,17 +14,24 @@ using Kind = InputEvent::Kind;
 
 struct CommandShape {
   Kind kind;
-  const char* args;  // i id, x/y point, k key, s seconds; optional trailing id with "[i]"
+  const char* args;  // i id, x/y point, k key, s seconds, w one word of text; optional trailing id with "[i]"
 };
 
 const std::map<std::string, CommandShape>& commands() {
   static const std::map<std::string, CommandShape> table = {
-      {"tap", {Kind::Tap, "xy[i]"}},          {"down", {Kind::Down, "ixy"}},
-      {"move", {Kind::Move, "ixy"}},          {"up", {Kind::Up, "ixy"}},
-      {"cancel", {Kind::Cancel, "i"}},        {"key", {Kind::Key, "k"}},
-      {"keydown", {Kind::KeyDown, "k"}},      {"keyup", {Kind::KeyUp, "k"}},
-      {"background", {Kind::Background, ""}}, {"foreground", {Kind::Foreground, ""}},
-      {"clock-step", {Kind::ClockStep, "s"}}, {"end", {Kind::End, ""}},
+      {"tap", {Kind::Tap, "xy[i]"}},
+      {"down", {Kind::Down, "ixy"}},
+      {"move", {Kind::Move, "ixy"}},
+      {"up", {Kind::Up, "ixy"}},
+      {"cancel", {Kind::Cancel, "i"}},
+      {"key", {Kind::Key, "k"}},
+      {"keydown", {Kind::KeyDown, "k"}},
+      {"keyup", {Kind::KeyUp, "k"}},
+      {"background", {Kind::Background, ""}},
+      {"foreground", {Kind::Foreground, ""}},
+      {"clock-step", {Kind::ClockStep, "s"}},
+      {"type", {Kind::Type, "w"}},
+      {"end", {Kind::End, ""}},
   };
   return table;
 }
@@ -88,6 +95,9 @@ std::string parseLine(const std::string& raw, int lineNumber, InputScript& scrip
           return "clock step '" + arg + "' is not seconds within +-" + std::to_string(LatestClock);
         }
         break;
+      case 'w':
+        event.text = arg;
+        break;
       default:
         break;
     }
@@ -143,6 +153,9 @@ std::string InputEvent::describe() const {
       break;
     case Kind::ClockStep:
       s << "clock-step " << step;
+      break;
+    case Kind::Type:
+      s << "type " << text;
       break;
     case Kind::End:
       s << "end";

@@ -13,7 +13,7 @@ namespace host {
 inline constexpr int64_t LatestClock = 253402300799;
 
 struct InputEvent {
-  enum class Kind { Tap, Down, Move, Up, Cancel, Key, KeyDown, KeyUp, Background, Foreground, ClockStep, End };
+  enum class Kind { Tap, Down, Move, Up, Cancel, Key, KeyDown, KeyUp, Background, Foreground, ClockStep, Type, End };
 
   Kind kind = Kind::End;
   // Exactly one of the two is used: a frame number (1 is the first frame) or seconds of game time.
@@ -23,9 +23,10 @@ struct InputEvent {
   int id = 0;   // touch id
   float x = 0;  // design points
   float y = 0;
-  int key = 0;      // engine key code
-  double step = 0;  // clock step in seconds
-  int line = 0;     // where it came from
+  int key = 0;       // engine key code
+  double step = 0;   // clock step in seconds
+  std::string text;  // typed into the newest text field
+  int line = 0;      // where it came from
 
   // The first frame (1-based) that receives the event at frame delta dt: the first frame that starts
   // at or after its time.

@@ -1,6 +1,8 @@
 // The gameplay model on the headless test bed: one frame of a full area, and the worst-case replay.
 #include <benchmark/benchmark.h>
 
+#include "bench/AreaMix.h"
+
 #include <filesystem>
 
 #include "data/GameState.h"
@@ -34,17 +36,7 @@ class Files {
 // 50 slots in mixed states (sprouts, adults, sowers and mutating kinds, dried), 3 molds, 5 flights.
 void fillArea(modeltest::ModelTestBed& bed) {
   SurveyArea& area = bed.area();
-  GameState::getInstance()->foodProperties = {43200.0f, 3};
-  area.setCurrentLevelParam();
-  for (int i = 0; i < 3; ++i) area.spawnMold();
-  const int32_t kinds[] = {1101, 1102, 1103, 1201, 1202, 100};
-  for (size_t i = 0; i < area.getSlots().size(); ++i) {
-    MorvilSlot& slot = *area.getSlots()[i];
-    if (slot.getMorvilState() == kStateMold) continue;
-    const int32_t id = kinds[i % 6];
-    const int32_t state = i % 5 == 0 ? kStateEarly : i % 5 == 1 ? kStateReserved : i % 5 == 4 ? kStateDry : kStateAdult;
-    slot.getMorvil()->loadMorvilState({state, id, id, 1, 1, 0.5f, 0.2f});
-  }
+  benchmix::fillMixedSlots(area);
   int flights = 0;
   for (size_t i = 0; i < area.getSlots().size() && flights < 5; ++i) {
     MorvilSlot& slot = *area.getSlots()[i];

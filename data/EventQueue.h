@@ -69,6 +69,8 @@ class EventQueue {
 
   const EventEntry* getCurrentEvent() const { return current_ ? &*current_ : nullptr; }
   size_t getQueuedCount() const { return queue_.size(); }
+  // The waiting entries, front first (read-only).
+  const std::deque<EventEntry>& getQueuedEntries() const { return queue_; }
 
  private:
   bool hasHandler(const std::string& name) const { return handlers_.count(name) != 0; }

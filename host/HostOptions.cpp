@@ -267,6 +267,8 @@ std::string hostUsage() {
        "  sound se NAME                 the game asked for an effect (#HASH when not one it names)\n"
        "  expect WHAT: ok               a check of the script held (failed at line N: ... when not)\n"
        "  state boot count N            the game counted a start\n"
+       "  queue start ENTRY             the event queue's entry now shown (name and arguments)\n"
+       "  modal shown NODE | modal gone NODE   what joins or leaves the running scene's modal layer\n"
        "  dispatch ...                  (--verbose) one listener's handling of one event\n";
   return s.str();
 }

@@ -1,10 +1,11 @@
 #include "host/HostRunner.h"
 
-#include "backup/BackupWiring.h"
+#include "data/EventQueue.h"
 #include "data/GameState.h"
 #include "data/GameStateHeader.h"
 #include "data/StateFileManager.h"
 #include "data/TextKeyWatch.h"
+#include "dialogs/MessageDialog.h"
 #include "dialogs/NewDialog.h"
 #include "platform/audio/AudioKitControl.h"
 #include "platform/engine/Application.h"
@@ -299,8 +300,6 @@ bool HostRunner::start() {
   view->setSafeAreaInsets(options_.insetLeft, options_.insetTop, options_.insetRight, options_.insetBottom);
   director()->setOpenGLView(view);
 
-  // The host app's part of start-up: the screens that live above the scenes connect to them.
-  installBackupScreens();
   engine_android_app_init(engine::JniHelper::getEnv());
   engine::Application* app = engine::Application::getInstance();
   app->initGLContextAttrs();
@@ -620,6 +619,39 @@ void HostRunner::collect() {
   std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [stamp, text] : lines) observe(text);
   collectState();
+  collectPresentations();
+}
+
+void HostRunner::collectPresentations() {
+  const EventQueue::EventEntry* current = EventQueue::getInstance()->getCurrentEvent();
+  std::string entry;
+  if (current) {
+    entry = current->name;
+    for (const std::string& argument : current->arguments) entry += " " + argument;
+  }
+  if (entry != currentEntry_) {
+    if (!entry.empty()) observe("queue start " + entry);
+    currentEntry_ = entry;
+  }
+  std::map<const engine::Node*, std::string> shown;
+  const auto* scene = dynamic_cast<const BaseScene*>(director()->getRunningScene());
+  if (scene && scene->getModalLayer()) {
+    for (const engine::Node* node : scene->getModalLayer()->getChildren()) {
+      const auto seen = modalSeen_.find(node);
+      if (seen != modalSeen_.end()) {
+        shown.insert(*seen);
+        continue;
+      }
+      std::string name = className(typeid(*node).name());
+      if (const auto* message = dynamic_cast<const MessageDialog*>(node)) name += " " + message->getMessageId();
+      observe("modal shown " + name);
+      shown.emplace(node, name);
+    }
+  }
+  for (const auto& [node, name] : modalSeen_) {
+    if (!shown.count(node)) observe("modal gone " + name);
+  }
+  modalSeen_ = std::move(shown);
 }
 
 void HostRunner::collectDispatches(Stamped& out) {

@@ -19,8 +19,9 @@
 #include <vector>
 
 namespace engine {
+class Node;
 class Scene;
-}
+}  // namespace engine
 namespace os {
 class ManualClock;
 class FixedSeedSource;
@@ -113,6 +114,8 @@ class HostRunner {
   void collectStandInLogs(Stamped& out);
   void collectDispatches(Stamped& out);
   void collectState();
+  // The event queue's entry being shown, and what the running scene's modal layer shows.
+  void collectPresentations();
   void deliver(const InputEvent& event);
   void deliverDue();
   // Hands one event to the view by `send` and tells what became of it ("began taken by NoticeScene").
@@ -160,6 +163,8 @@ class HostRunner {
   bool sdkHasApp_ = false;
   uint32_t bootCount_ = 0;
   std::map<const engine::Scene*, std::string> sceneNames_;
+  std::string currentEntry_;
+  std::map<const engine::Node*, std::string> modalSeen_;
   Stamped told_;  // saved-game writes and effects asked for, not yet logged
   std::unique_ptr<os::ManualClock> clock_;
   std::unique_ptr<os::ManualClock> steadyClock_;  // with a fixed clock: moved by frames, not by clock steps

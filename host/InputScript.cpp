@@ -16,7 +16,7 @@ using Kind = InputEvent::Kind;
 
 struct CommandShape {
   Kind kind;
-  const char* args;  // i id, x/y point, k key, s seconds; optional trailing id with "[i]"
+  const char* args;  // i id, x/y point, k key, s seconds, w one word of text; optional trailing id with "[i]"
 };
 
 // Commands whose arguments follow a fixed shape.
@@ -400,6 +400,9 @@ std::string InputEvent::describe() const {
     case Kind::ClockStep:
       s << "clock-step " << step;
       break;
+    case Kind::Type:
+      s << "type " << text;
+      break;
     case Kind::End:
       s << "end";
       break;
@@ -407,16 +410,13 @@ std::string InputEvent::describe() const {
       s << "tap-ui " << name;
       break;
     case Kind::Drag:
-      s << "drag";
-      for (const auto& [px, py] : path) s << " (" << px << ", " << py << ")";
+      s << "drag (" << path.front().first << ", " << path.front().second << ") to (" << path.back().first << ", "
+        << path.back().second << ") over " << path.size() - 1 << " frames";
       break;
     case Kind::Pinch:
       s << "pinch (" << path.front().first << ", " << path.front().second << ")-(" << path2.front().first << ", "
         << path2.front().second << ") to (" << path.back().first << ", " << path.back().second << ")-("
         << path2.back().first << ", " << path2.back().second << ")";
-      break;
-    case Kind::Type:
-      s << "type \"" << text << "\"";
       break;
     case Kind::Return:
       s << "return";

@@ -1,8 +1,10 @@
 // glimmer-host: the desktop program that drives the game frame by frame and prints what it observes.
 
+#include "backup/BackupWiring.h"
 #include "host/HostOptions.h"
 #include "host/HostRunner.h"
 #include "host/InputScript.h"
+#include "survey/SurveyWiring.h"
 
 #include <cstdio>
 #include <string>
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  installSurveyScenes();
+  installBackupScreens();
   host::HostRunner runner(options);
   runner.setEcho(options.verbosity > 0);
   const int64_t frames = *options.frameCount(script);

@@ -15,7 +15,7 @@ cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DGLIMMER_WERROR="${GLIMMER_WERROR:-OFF}" -DGLIMMER_BUILD_TESTS=OFF -DGLIMMER_BUILD_BENCH=OFF "${launcher[@]}"
 cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target glimmer-host glimmer_pack
 if [ $# -eq 0 ]; then
-  set -- --script "$root/host/scripts/startup.script" --seconds 8
+  set -- --script "$root/host/scripts/startup.script" --seconds 42 --clock 2023-05-01T03:00:00Z --tz Asia/Tokyo --seed 1
 fi
 writable_given=no
 for arg in "$@"; do

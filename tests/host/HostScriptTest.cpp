@@ -2,12 +2,14 @@
 // typing into an edit box, the clock and time zone, scripted HTTP answers, and checks that hold or end
 // the run at their file and line.
 
+#include "backup/BackupWiring.h"
 #include "dialogs/DialogUtils.h"
 #include "platform/engine/EditBox.h"
 #include "platform/engine/HttpClient.h"
 #include "platform/os/Clock.h"
 #include "platform/os/LocalTime.h"
 #include "scenes/PlayRewardedVideo.h"
+#include "scenes/TitleScene.h"
 #include "tests/scenes/HostRunFixture.h"
 #include "tests/scenes/TestScenes.h"
 
@@ -26,6 +28,11 @@ constexpr int64_t TitleReadyFrame = NoticeSkippableFrame + 20;
 
 class HostScriptTest : public testscenes::HostRunFixture {
  protected:
+  void TearDown() override {
+    TitleScene::setPreferencesDialogOpener(nullptr);
+    HostRunFixture::TearDown();
+  }
+
   // Starts a runner on the script text (as if read from "play.script") and runs `frames` frames.
   host::HostRunner& play(const std::string& text, int64_t frames) {
     host::ScriptParseResult parsed = host::parseInputScript(text);
@@ -44,6 +51,7 @@ class HostScriptTest : public testscenes::HostRunFixture {
 };
 
 TEST_F(HostScriptTest, TitleButtonsAreTappedByTheirKeysAndTheTopDialogComesFirst) {
+  installBackupScreens();
   const std::string at = "f" + std::to_string(TitleReadyFrame);
   host::HostRunner& run = play(ToTitle + at +
                                    " tap-ui button_transfer\n"
@@ -163,7 +171,7 @@ TEST_F(HostScriptTest, TextGoesToTheFieldBeingEditedAndReturnEndsIt) {
   TearDown();
   SetUp();
   host::HostRunner& bare = play("f2 type x\n", 3);
-  EXPECT_EQ(bare.failure(), "play.script:1: type \"x\": no edit box");
+  EXPECT_EQ(bare.failure(), "play.script:1: type x: no edit box");
 }
 
 TEST_F(HostScriptTest, TheClockAndTimeZoneChangeForTheRestOfTheRun) {

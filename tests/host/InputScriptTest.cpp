@@ -45,6 +45,17 @@ TEST(InputScriptTest, ReadsEveryCommandWithItsArguments) {
   EXPECT_EQ(e[11].line, 14);
 }
 
+TEST(InputScriptTest, TypeTakesTheRestOfTheLine) {
+  const auto parsed = parseInputScript("2 type Mika\n");
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_EQ(parsed.script.events.size(), 1u);
+  EXPECT_EQ(parsed.script.events[0].kind, InputEvent::Kind::Type);
+  EXPECT_EQ(parsed.script.events[0].text, "Mika");
+  EXPECT_EQ(parsed.script.events[0].describe(), "type Mika");
+  EXPECT_NE(parseInputScript("2 type\n").error, "");
+  EXPECT_EQ(parseInputScript("2 type two  words  # a comment\n").script.events.at(0).text, "two  words");
+}
+
 TEST(InputScriptTest, TimesFallOnTheFirstFrameStartingAtOrAfterThem) {
   const double dt = 1.0 / 60.0;
   const auto parsed = parseInputScript("0 key 6\n1.5 key 6\nf7 key 6\n0.001 key 6\n");

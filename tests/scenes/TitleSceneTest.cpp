@@ -3,6 +3,7 @@
 
 #include "scenes/TitleScene.h"
 
+#include "backup/BackupWiring.h"
 #include "backup/PreferencesDialog.h"
 #include "data/GameState.h"
 #include "data/LocalizeManager.h"
@@ -501,7 +502,8 @@ TEST(TitleScene, TheLanguageMapsNameTheJapaneseAndTheChinesePages) {
   EXPECT_EQ(TitleScene::DeleteAccountUrlMap.at("zhtw"), TitleScene::DeleteAccountUrlMap.at("zhcn"));
 }
 
-TEST_F(TitleSceneTest, TheHostConnectsTheRestoreEntryToTheRestoreDialog) {
+TEST_F(TitleSceneTest, TheBackupScreensConnectTheRestoreEntryToTheRestoreDialog) {
+  installBackupScreens();
   ASSERT_NE(startAndEnterTitle(), nullptr);
   tapBar(TitleScene::TransferButton);
   runner().run(5);
@@ -516,7 +518,6 @@ TEST_F(TitleSceneTest, TheHostConnectsTheRestoreEntryToTheRestoreDialog) {
 
 TEST_F(TitleSceneTest, TheRestoreEntryOpensThroughItsSeamAndDoesNothingWithoutOne) {
   ASSERT_NE(startAndEnterTitle(), nullptr);
-  TitleScene::setPreferencesDialogOpener(nullptr);  // the host's own is installed at start
   tapBar(TitleScene::TransferButton);
   runner().run(5);
   EXPECT_EQ(runner().runningSceneName(), "TitleScene");

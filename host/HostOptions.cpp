@@ -264,7 +264,7 @@ std::string hostUsage() {
        "  firebase CALL(...)            a call to the analytics SDK; [no app] when it has no app\n"
        "  host CALL(...)                a call to the host activity\n"
        "  save FILE count N             a saved-game file written (save FILE failed CODE: not written)\n"
-       "  sound se NAME                 the game asked for an effect (#HASH when not one it names)\n"
+       "  sound se NAME                 the game asked for an effect (#HASH when no bank loaded names it)\n"
        "  expect WHAT: ok               a check of the script held (failed at line N: ... when not)\n"
        "  state boot count N            the game counted a start\n"
        "  queue start ENTRY             the event queue's entry now shown (name and arguments)\n"

@@ -8,6 +8,7 @@
 #include "dialogs/MessageDialog.h"
 #include "dialogs/NewDialog.h"
 #include "platform/audio/AudioKitControl.h"
+#include "platform/audio/Bank.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/EditBox.h"
@@ -68,13 +69,12 @@ std::string numberText(double v) {
 
 std::string yesNo(bool v) { return v ? "yes" : "no"; }
 
-// An effect's name when it is one the game plays by name, else "#HASH".
-std::string effectName(uint32_t hash) {
-  for (std::string_view name : {qfglib::kSeSelect, qfglib::kSeTelop, qfglib::kSeMrvLand, qfglib::kSeCryNormal,
-                                qfglib::kSeCryChild, qfglib::kSeTurnPage, qfglib::kSeStartGame}) {
-    if (qfglib::nameHash(name) == hash) return std::string(name);
-  }
-  return "#" + std::to_string(hash);
+// The bank an audio kit "loadBank" call made; 0 for any other call or a failed load.
+int loadedBankId(const standin::Call& call) {
+  if (call.name != "loadBank" || call.args.empty()) return 0;
+  if (const int32_t* id = std::get_if<int32_t>(&call.args.back())) return *id;
+  if (const int64_t* id = std::get_if<int64_t>(&call.args.back())) return static_cast<int>(*id);
+  return 0;
 }
 
 // "2023-05-01T03:00:00Z".
@@ -389,6 +389,23 @@ bool HostRunner::runUntil(const std::function<bool()>& done, int64_t maxFrames) 
     if (done()) return true;
   }
   return false;
+}
+
+std::string HostRunner::effectName(uint32_t hash) const {
+  // The banks loaded so far, those not yet logged included.
+  const standin::CallLog& audio = audio::AudioKitControl::log();
+  std::vector<int> banks = bankIds_;
+  for (size_t i = std::min(audioSeen_, audio.size()); i < audio.size(); ++i) {
+    const standin::Call& call = audio.calls()[i];
+    if (const int id = loadedBankId(call)) banks.push_back(id);
+  }
+  for (auto id = banks.rbegin(); id != banks.rend(); ++id) {
+    const audio::Bank* bank = audio::AudioKitControl::bank(*id);
+    for (int i = 0; bank && i < bank->soundCount(); ++i) {
+      if (qfglib::nameHash(bank->soundName(i)) == hash) return bank->soundName(i);
+    }
+  }
+  return "#" + std::to_string(hash);
 }
 
 void HostRunner::finish() {
@@ -726,6 +743,7 @@ void HostRunner::collectStandInLogs(Stamped& out) {
   if (audio.size() < audioSeen_) audioSeen_ = 0;
   for (; audioSeen_ < audio.size(); ++audioSeen_) {
     const standin::Call& call = audio.calls()[audioSeen_];
+    if (const int id = loadedBankId(call)) bankIds_.push_back(id);
     if (verbose || call.name != "update") out.emplace_back(audio.stamp(audioSeen_), callText("audio", call));
   }
   const standin::CallLog& sdk = firebase::FirebaseControl::log();

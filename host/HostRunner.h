@@ -129,6 +129,8 @@ class HostRunner {
   // What a failed check found ("" when it holds).
   std::string checkFails(const InputEvent& event) const;
   void fail(const InputEvent& event, const std::string& why);
+  // An effect's name in the banks loaded so far, else "#HASH".
+  std::string effectName(uint32_t hash) const;
 
   HostOptions options_;
   std::string error_;
@@ -158,6 +160,7 @@ class HostRunner {
   std::vector<Observation> log_;
   size_t switchesSeen_ = 0;
   size_t audioSeen_ = 0;
+  std::vector<int> bankIds_;  // the sound banks loaded, in order
   size_t firebaseSeen_ = 0;
   uint64_t dispatchSeen_ = 0;  // serial of the last event whose records were logged
   bool sdkHasApp_ = false;

@@ -7,6 +7,12 @@ find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(CURL REQUIRED)
+# The engine stand-in's CPU renderer: Cairo (over pixman) draws, libwebp decodes, FreeType shapes glyphs.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GLIMMER_RASTER REQUIRED IMPORTED_TARGET cairo libwebp freetype2)
+# The font the renderer draws labels with (Debian package fonts-droid-fallback).
+set(GLIMMER_FONT_FILE "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf" CACHE FILEPATH
+    "Font file the engine stand-in draws text with")
 # The JDK that javac belongs to; its libjvm is embedded by the host and the JNI tests.
 if(NOT JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
   find_program(GLIMMER_JAVAC javac REQUIRED)
@@ -26,7 +32,6 @@ target_compile_definitions(glimmer_picojson INTERFACE PICOJSON_USE_INT64)
 if(GLIMMER_BUILD_TESTS)
   find_package(GTest REQUIRED)
   # Debian builds cpp-httplib as a shared library; its pkg-config flags select the matching declarations.
-  find_package(PkgConfig REQUIRED)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
   add_library(glimmer_httplib INTERFACE)
   target_link_libraries(glimmer_httplib INTERFACE PkgConfig::HTTPLIB OpenSSL::SSL Threads::Threads)

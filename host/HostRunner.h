@@ -7,6 +7,7 @@
 
 #include "host/HostOptions.h"
 #include "host/InputScript.h"
+#include "host/PictureOptions.h"
 
 #include <chrono>
 #include <cstdint>
@@ -55,6 +56,13 @@ class HostRunner {
   // Runs until the predicate holds after a frame, or `maxFrames` frames have run; true when it held.
   bool runUntil(const std::function<bool()>& done, int64_t maxFrames);
 
+  // ---- pictures of frames (drawn only for the frames asked for)
+  void setPictures(PictureOptions pictures);
+  // A picture of the next frame, `name` (a plain file name) in the picture folder.
+  void screenshotNextFrame(const std::string& name);
+  // Full paths written so far.
+  const std::vector<std::string>& picturesWritten() const { return picturesWritten_; }
+
   // ---- scripting
   void setScript(InputScript script);
   // Input delivered before the next frame (design points).
@@ -101,6 +109,7 @@ class HostRunner {
   void collectState();
   void deliver(const InputEvent& event);
   void deliverDue();
+  void drawFrame(float dt, const std::string& pictureName);
 
   HostOptions options_;
   std::string error_;
@@ -121,6 +130,9 @@ class HostRunner {
   uint32_t bootCount_ = 0;
   std::map<const engine::Scene*, std::string> sceneNames_;
   std::map<std::string, uint64_t> saveCounts_;  // file name -> serialise count last seen
+  PictureOptions pictures_;
+  std::string pendingPicture_;
+  std::vector<std::string> picturesWritten_;
   std::unique_ptr<os::ManualClock> clock_;
   std::unique_ptr<os::FixedSeedSource> seeds_;
 };

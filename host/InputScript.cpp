@@ -2,6 +2,7 @@
 
 #include "host/NumberText.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -14,19 +15,29 @@ using Kind = InputEvent::Kind;
 
 struct CommandShape {
   Kind kind;
-  const char* args;  // i id, x/y point, k key, s seconds; optional trailing id with "[i]"
+  const char* args;  // i id, x/y point, k key, s seconds, n file name; optional trailing id with "[i]"
 };
 
 const std::map<std::string, CommandShape>& commands() {
   static const std::map<std::string, CommandShape> table = {
-      {"tap", {Kind::Tap, "xy[i]"}},          {"down", {Kind::Down, "ixy"}},
-      {"move", {Kind::Move, "ixy"}},          {"up", {Kind::Up, "ixy"}},
-      {"cancel", {Kind::Cancel, "i"}},        {"key", {Kind::Key, "k"}},
-      {"keydown", {Kind::KeyDown, "k"}},      {"keyup", {Kind::KeyUp, "k"}},
-      {"background", {Kind::Background, ""}}, {"foreground", {Kind::Foreground, ""}},
-      {"clock-step", {Kind::ClockStep, "s"}}, {"end", {Kind::End, ""}},
+      {"tap", {Kind::Tap, "xy[i]"}},           {"down", {Kind::Down, "ixy"}},
+      {"move", {Kind::Move, "ixy"}},           {"up", {Kind::Up, "ixy"}},
+      {"cancel", {Kind::Cancel, "i"}},         {"key", {Kind::Key, "k"}},
+      {"keydown", {Kind::KeyDown, "k"}},       {"keyup", {Kind::KeyUp, "k"}},
+      {"background", {Kind::Background, ""}},  {"foreground", {Kind::Foreground, ""}},
+      {"clock-step", {Kind::ClockStep, "s"}},  {"end", {Kind::End, ""}},
+      {"screenshot", {Kind::Screenshot, "n"}},
   };
   return table;
+}
+
+// Letters, digits, '-', '_' and '.', not starting with '.': it cannot leave the screenshot folder.
+bool plainFileName(const std::string& name) {
+  if (name.empty() || name.size() > 120 || name[0] == '.') return false;
+  for (unsigned char c : name) {
+    if (!std::isalnum(c) && c != '-' && c != '_' && c != '.') return false;
+  }
+  return true;
 }
 
 std::string parseLine(const std::string& raw, int lineNumber, InputScript& script) {
@@ -85,6 +96,10 @@ std::string parseLine(const std::string& raw, int lineNumber, InputScript& scrip
       case 's':
         if (!parseDouble(arg, event.step)) return "clock step '" + arg + "' is not seconds";
         break;
+      case 'n':
+        if (!plainFileName(arg)) return "screenshot name '" + arg + "' is not a plain file name";
+        event.name = arg.size() > 4 && arg.compare(arg.size() - 4, 4, ".png") == 0 ? arg : arg + ".png";
+        break;
       default:
         break;
     }
@@ -137,6 +152,9 @@ std::string InputEvent::describe() const {
       break;
     case Kind::ClockStep:
       s << "clock-step " << step;
+      break;
+    case Kind::Screenshot:
+      s << "screenshot " << name;
       break;
     case Kind::End:
       s << "end";

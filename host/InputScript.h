@@ -1,7 +1,7 @@
 #pragma once
 // Timed input for the desktop host: touches and keys in design points, background and foreground,
-// clock steps. One event a line, "WHEN COMMAND [ARGS]", where WHEN is seconds of game time ("1.5")
-// or a frame number ("f90"); "#" starts a comment.
+// clock steps, and pictures of the frame ("screenshot NAME": NAME.png in the screenshot folder). One event a line,
+// "WHEN COMMAND [ARGS]", where WHEN is seconds of game time ("1.5") or a frame number ("f90"); "#" starts a comment.
 
 #include <cstdint>
 #include <string>
@@ -10,7 +10,21 @@
 namespace host {
 
 struct InputEvent {
-  enum class Kind { Tap, Down, Move, Up, Cancel, Key, KeyDown, KeyUp, Background, Foreground, ClockStep, End };
+  enum class Kind {
+    Tap,
+    Down,
+    Move,
+    Up,
+    Cancel,
+    Key,
+    KeyDown,
+    KeyUp,
+    Background,
+    Foreground,
+    ClockStep,
+    Screenshot,
+    End
+  };
 
   Kind kind = Kind::End;
   // Exactly one of the two is used: a frame number (1 is the first frame) or seconds of game time.
@@ -20,9 +34,10 @@ struct InputEvent {
   int id = 0;   // touch id
   float x = 0;  // design points
   float y = 0;
-  int key = 0;      // engine key code
-  double step = 0;  // clock step in seconds
-  int line = 0;     // where it came from
+  int key = 0;       // engine key code
+  double step = 0;   // clock step in seconds
+  std::string name;  // screenshot file name, a plain name ending in ".png"
+  int line = 0;      // where it came from
 
   // The first frame (1-based) that receives the event at frame delta dt: the first frame that starts
   // at or after its time.

@@ -250,7 +250,9 @@ Color4B Canvas::getPixel(int x, int y) const {
   const int stride = cairo_image_surface_get_stride(surface_) / 4;
   const uint32_t p = data[static_cast<size_t>(y) * stride + x];
   const uint32_t a = p >> 24;
-  const auto straight = [a](uint32_t v) { return static_cast<uint8_t>(a ? std::min<uint32_t>(255, (v * 255 + a / 2) / a) : 0); };
+  const auto straight = [a](uint32_t v) {
+    return static_cast<uint8_t>(a ? std::min<uint32_t>(255, (v * 255 + a / 2) / a) : 0);
+  };
   return Color4B(straight(p >> 16 & 0xFF), straight(p >> 8 & 0xFF), straight(p & 0xFF), static_cast<uint8_t>(a));
 }
 
@@ -262,7 +264,8 @@ PixelImage Canvas::toImage() const {
   image.argb.resize(static_cast<size_t>(width_) * height_);
   const auto* data = cairo_image_surface_get_data(surface_);
   const int stride = cairo_image_surface_get_stride(surface_);
-  for (int y = 0; y < height_; ++y) std::memcpy(&image.argb[static_cast<size_t>(y) * width_], data + y * stride, width_ * 4u);
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(&image.argb[static_cast<size_t>(y) * width_], data + y * stride, width_ * 4u);
   return image;
 }
 

@@ -39,8 +39,8 @@ class Canvas {
 
   void clear(const Color4B& color);
   // Quads of `textureName` (0: the vertex colour alone) in the space of `modelView`.
-  void drawQuads(GLuint textureName, const GLProgram* program, const BlendFunc& blend,
-                 const V3F_C4B_T2F_Quad* quads, size_t count, const Mat4& modelView);
+  void drawQuads(GLuint textureName, const GLProgram* program, const BlendFunc& blend, const V3F_C4B_T2F_Quad* quads,
+                 size_t count, const Mat4& modelView);
 
   // A Cairo context whose user space is the node space of `modelView` (points, y up), clipped to the
   // scissor; hand it back with endPaint.

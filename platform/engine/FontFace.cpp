@@ -9,66 +9,83 @@
 #ifndef GLIMMER_FONT_FILE
 #define GLIMMER_FONT_FILE "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
 #endif
+#ifndef GLIMMER_LATIN_FONT_FILE
+#define GLIMMER_LATIN_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
 
 namespace engine {
 
-FontFace* FontFace::getDefault() {
-  static FontFace* font = [] {
-    auto* loaded = new FontFace(GLIMMER_FONT_FILE);
+const FontFace* FontFace::getDefault() {
+  static const FontFace* fonts = [] {
+    auto* loaded = new FontFace({GLIMMER_FONT_FILE, GLIMMER_LATIN_FONT_FILE});
     if (!loaded->isLoaded()) std::fprintf(stderr, "FontFace: cannot load %s; text is not drawn\n", GLIMMER_FONT_FILE);
     return loaded;
   }();
-  return font->isLoaded() ? font : nullptr;
+  return fonts->isLoaded() ? fonts : nullptr;
 }
 
-FontFace::FontFace(const std::string& path) {
+FontFace::FontFace(const std::vector<std::string>& paths) {
   if (FT_Init_FreeType(&library_) != 0) {
     library_ = nullptr;
     return;
   }
-  if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0 || face_->units_per_EM == 0) {
-    face_ = nullptr;
-    return;
+  for (const std::string& path : paths) {
+    FT_Face face = nullptr;
+    if (FT_New_Face(library_, path.c_str(), 0, &face) != 0) continue;
+    if (face->units_per_EM == 0) {
+      FT_Done_Face(face);
+      continue;
+    }
+    faces_.push_back({face, cairo_ft_font_face_create_for_ft_face(face, 0)});
   }
-  cairoFace_ = cairo_ft_font_face_create_for_ft_face(face_, 0);
 }
 
 FontFace::~FontFace() {
-  if (cairoFace_) cairo_font_face_destroy(cairoFace_);
-  if (face_) FT_Done_Face(face_);
+  for (Face& face : faces_) {
+    cairo_font_face_destroy(face.cairo);
+    FT_Done_Face(face.ft);
+  }
   if (library_) FT_Done_FreeType(library_);
 }
 
-unsigned FontFace::glyphIndex(char32_t codePoint) const {
-  return face_ ? FT_Get_Char_Index(face_, codePoint) : 0;
+FontFace::Glyph FontFace::glyph(char32_t codePoint) const {
+  for (size_t i = 0; i < faces_.size(); ++i) {
+    if (const unsigned index = FT_Get_Char_Index(faces_[i].ft, codePoint)) return {index, i};
+  }
+  return {};
 }
 
 float FontFace::advance(char32_t codePoint, float size) const {
-  if (!face_) return 0;
+  if (faces_.empty()) return 0;
   auto found = advances_.find(codePoint);
   if (found == advances_.end()) {
-    int units = 0;
-    const unsigned index = glyphIndex(codePoint);
-    if (index != 0 && FT_Load_Glyph(face_, index, FT_LOAD_NO_SCALE) == 0) {
-      units = static_cast<int>(face_->glyph->advance.x);
-    } else if (index == 0) {
-      units = face_->units_per_EM / 2;  // a missing glyph keeps half an em
+    float ems = 0.5f;
+    const Glyph g = glyph(codePoint);
+    FT_Face face = faces_[g.face].ft;
+    if (g.index != 0 && FT_Load_Glyph(face, g.index, FT_LOAD_NO_SCALE) == 0) {
+      ems = static_cast<float>(face->glyph->advance.x) / static_cast<float>(face->units_per_EM);
     }
-    found = advances_.emplace(codePoint, units).first;
+    found = advances_.emplace(codePoint, ems).first;
   }
-  return static_cast<float>(found->second) * size / face_->units_per_EM;
+  return found->second * size;
 }
 
+namespace {
+float perEm(FT_Face face, long units, float size) {
+  return static_cast<float>(units) * size / static_cast<float>(face->units_per_EM);
+}
+}  // namespace
+
 float FontFace::ascender(float size) const {
-  return face_ ? static_cast<float>(face_->ascender) * size / face_->units_per_EM : 0;
+  return faces_.empty() ? 0 : perEm(faces_[0].ft, faces_[0].ft->ascender, size);
 }
 
 float FontFace::descender(float size) const {
-  return face_ ? static_cast<float>(-face_->descender) * size / face_->units_per_EM : 0;
+  return faces_.empty() ? 0 : perEm(faces_[0].ft, -faces_[0].ft->descender, size);
 }
 
 float FontFace::lineHeight(float size) const {
-  return face_ ? static_cast<float>(face_->height) * size / face_->units_per_EM : 0;
+  return faces_.empty() ? 0 : perEm(faces_[0].ft, faces_[0].ft->height, size);
 }
 
 std::u32string decodeUtf8(const std::string& text) {

@@ -171,8 +171,6 @@ void Label::paint(Canvas& canvas, const Mat4& modelView) const {
   if (!font || c.a == 0 || lines_.empty()) return;
   cairo_t* cr = canvas.beginPaint(modelView);
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
-  cairo_set_font_face(cr, font->cairoFace());
-  cairo_set_font_size(cr, fontSize_);
   const Size size = getContentSize();
   const float lineHeight = getLineHeight();
   const float block = lineHeight * static_cast<float>(lines_.size());
@@ -192,14 +190,16 @@ void Label::paint(Canvas& canvas, const Mat4& modelView) const {
                                                      : (size.width - width) / 2;
     const float baseline = top - lineHeight * static_cast<float>(i) - (lineHeight - fontSize_) / 2 - emAscent;
     for (size_t k = 0; k < codePoints.size() && k < cells.size(); ++k) {
-      const unsigned glyph = font->glyphIndex(codePoints[k]);
+      const FontFace::Glyph glyph = font->glyph(codePoints[k]);
       const float real = font->advance(codePoints[k], fontSize_);
-      if (glyph != 0 && real > 0) {
+      if (glyph.index != 0 && real > 0) {
         const float squeeze = std::min(1.f, cells[k] / real);
         cairo_save(cr);
+        cairo_set_font_face(cr, font->cairoFace(glyph.face));
+        cairo_set_font_size(cr, fontSize_);
         cairo_translate(cr, x + (cells[k] - real * squeeze) / 2, baseline);
         cairo_scale(cr, squeeze, -1);
-        cairo_glyph_t g{glyph, 0, 0};
+        cairo_glyph_t g{glyph.index, 0, 0};
         cairo_show_glyphs(cr, &g, 1);
         cairo_restore(cr);
       }

@@ -81,8 +81,8 @@ void pngWarning(png_structp, png_const_charp) {}
 DecodeResult decodePng(const uint8_t* data, size_t size, uint64_t maxPixels) {
   DecodeResult result;
   PngReader reader{data, size, 0, &result, {}};
-  png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &reader, pngError, pngWarning, &reader,
-                                             pngMalloc, pngFree);
+  png_structp png =
+      png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &reader, pngError, pngWarning, &reader, pngMalloc, pngFree);
   if (!png) {
     result.error = "no decoder";
     return result;

@@ -12,20 +12,20 @@
 #include <memory>
 #include <stdexcept>
 
-#ifndef GLIMMER_FONT_FILE
-#define GLIMMER_FONT_FILE "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
+#ifndef GLIMMER_LATIN_FONT_FILE
+#define GLIMMER_LATIN_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 #endif
 
 namespace packgen {
 namespace {
 
-// The font the names are written in; null when it cannot be loaded (pictures then carry no name).
+// The font the names (Latin file names) are written in; null when it cannot be loaded (pictures then carry no name).
 cairo_font_face_t* nameFont() {
   static cairo_font_face_t* face = []() -> cairo_font_face_t* {
     FT_Library library = nullptr;
     FT_Face ft = nullptr;
     if (FT_Init_FreeType(&library) != 0) return nullptr;
-    if (FT_New_Face(library, GLIMMER_FONT_FILE, 0, &ft) != 0) return nullptr;
+    if (FT_New_Face(library, GLIMMER_LATIN_FONT_FILE, 0, &ft) != 0) return nullptr;
     return cairo_ft_font_face_create_for_ft_face(ft, 0);  // kept for the process
   }();
   return face;

@@ -20,8 +20,8 @@ constexpr Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255,
 constexpr Color4B kBlack(0, 0, 0, 255);
 
 std::string describe(const Color4B& c) {
-  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-         std::to_string(c.a) + ")";
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a) +
+         ")";
 }
 
 // A PNG whose pixel (x, y) (row 0 at the top) is `at(x, y)`.
@@ -114,8 +114,15 @@ TEST_F(RasterTest, OneSpriteLandsOnItsPixels) {
   sprite->setPosition(Vec2(4, 4));  // anchor in the middle: pixels 2..5
   scene_->addChild(sprite);
   const auto canvas = draw(8, 8);
-  expectPixels(*canvas, {{2, 2, kRed}, {3, 3, kRed}, {4, 2, kGreen}, {5, 3, kGreen}, {2, 4, kBlue},
-                         {5, 5, kWhite}, {1, 1, kBlack}, {6, 6, kBlack}, {6, 2, kBlack}});
+  expectPixels(*canvas, {{2, 2, kRed},
+                         {3, 3, kRed},
+                         {4, 2, kGreen},
+                         {5, 3, kGreen},
+                         {2, 4, kBlue},
+                         {5, 5, kWhite},
+                         {1, 1, kBlack},
+                         {6, 6, kBlack},
+                         {6, 2, kBlack}});
 }
 
 TEST_F(RasterTest, RotatedScaledSpriteWithAnAnchor) {
@@ -129,8 +136,17 @@ TEST_F(RasterTest, RotatedScaledSpriteWithAnAnchor) {
   const auto canvas = draw(10, 10);
   // The picture's top-left (red) went to the top-right, its bottom-left (blue) to the top-left.
   // Points x 4..8, y 0..4 are columns 4..7, rows 6..9.
-  expectPixels(*canvas, {{7, 6, kRed}, {6, 7, kRed}, {7, 9, kGreen}, {6, 8, kGreen}, {4, 6, kBlue}, {5, 7, kBlue},
-                         {4, 9, kWhite}, {5, 8, kWhite}, {8, 6, kBlack}, {3, 6, kBlack}, {5, 5, kBlack}});
+  expectPixels(*canvas, {{7, 6, kRed},
+                         {6, 7, kRed},
+                         {7, 9, kGreen},
+                         {6, 8, kGreen},
+                         {4, 6, kBlue},
+                         {5, 7, kBlue},
+                         {4, 9, kWhite},
+                         {5, 8, kWhite},
+                         {8, 6, kBlack},
+                         {3, 6, kBlack},
+                         {5, 5, kBlack}});
 }
 
 TEST_F(RasterTest, FlippedSpritesMirrorThePicture) {
@@ -138,7 +154,8 @@ TEST_F(RasterTest, FlippedSpritesMirrorThePicture) {
     bool x, y;
     Color4B topLeft, bottomRight;
   };
-  for (const Case& c : std::vector<Case>{{true, false, kGreen, kBlue}, {false, true, kBlue, kGreen}, {true, true, kWhite, kRed}}) {
+  for (const Case& c :
+       std::vector<Case>{{true, false, kGreen, kBlue}, {false, true, kBlue, kGreen}, {true, true, kWhite, kRed}}) {
     Sprite* sprite = quadrantSprite();
     sprite->setPosition(Vec2(2, 2));
     sprite->setFlippedX(c.x);
@@ -159,8 +176,8 @@ TEST_F(RasterTest, TintedHalfTransparentSpriteOverAColourLayer) {
   scene_->addChild(sprite);
   const auto canvas = draw(4, 4);
   // Premultiplied (128, 0, 0, 128) over opaque blue: blue keeps 127/255 of itself.
-  expectPixels(*canvas, {{0, 3, Color4B(128, 0, 127, 255)}, {1, 2, Color4B(128, 0, 127, 255)}, {2, 2, kBlue},
-                         {0, 0, kBlue}});
+  expectPixels(*canvas,
+               {{0, 3, Color4B(128, 0, 127, 255)}, {1, 2, Color4B(128, 0, 127, 255)}, {2, 2, kBlue}, {0, 0, kBlue}});
 }
 
 TEST_F(RasterTest, AdditiveBlendingAddsColours) {
@@ -184,8 +201,9 @@ TEST_F(RasterTest, ClippedChildStaysInsideTheRegion) {
   scene_->addChild(LayerColor::create(kRed, 1, 1));  // after the clip: not clipped
   const auto canvas = draw(8, 8);
   // Points x 2..6, y 2..5 are rows 3..5.
-  expectPixels(*canvas, {{2, 3, kGreen}, {5, 5, kGreen}, {1, 3, kBlack}, {6, 4, kBlack}, {3, 2, kBlack},
-                         {3, 6, kBlack}, {0, 7, kRed}});
+  expectPixels(
+      *canvas,
+      {{2, 3, kGreen}, {5, 5, kGreen}, {1, 3, kBlack}, {6, 4, kBlack}, {3, 2, kBlack}, {3, 6, kBlack}, {0, 7, kRed}});
 }
 
 TEST_F(RasterTest, StretchedNineSliceKeepsItsCorners) {
@@ -206,8 +224,16 @@ TEST_F(RasterTest, StretchedNineSliceKeepsItsCorners) {
   scene_->addChild(nine);
   const auto canvas = draw(8, 6);
   const Color4B grey(128, 128, 128, 255);
-  expectPixels(*canvas, {{0, 0, kRed}, {7, 0, kGreen}, {0, 5, kBlue}, {7, 5, Color4B(255, 255, 0, 255)},
-                         {1, 0, grey}, {6, 0, grey}, {0, 1, grey}, {7, 4, grey}, {1, 1, kWhite}, {6, 4, kWhite},
+  expectPixels(*canvas, {{0, 0, kRed},
+                         {7, 0, kGreen},
+                         {0, 5, kBlue},
+                         {7, 5, Color4B(255, 255, 0, 255)},
+                         {1, 0, grey},
+                         {6, 0, grey},
+                         {0, 1, grey},
+                         {7, 4, grey},
+                         {1, 1, kWhite},
+                         {6, 4, kWhite},
                          {3, 2, kWhite}});
 }
 
@@ -272,7 +298,8 @@ TEST_P(RasterLabelTest, GlyphsFillTheBoxAndNothingOutside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RasterLabelTest,
-                         ::testing::Values(LabelCase{"Japanese", "調査員のノート"}, LabelCase{"SimplifiedChinese", "调查员笔记"},
+                         ::testing::Values(LabelCase{"Japanese", "調査員のノート"},
+                                           LabelCase{"SimplifiedChinese", "调查员笔记"},
                                            LabelCase{"TraditionalChinese", "調查員筆記"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -285,8 +312,9 @@ TEST_F(RasterTest, BadPicturesDrawNothingAndAreReported) {
   std::copy(size, size + 8, huge.begin() + 16);
   const uLong crc = crc32(0L, huge.data() + 12, 17);
   for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
-  std::vector<uint8_t> webp = {'R', 'I', 'F', 'F', 30, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'L', 8, 0, 0, 0,
-                               0x2f, 0xFF, 0xFF, 0xFF, 0x1F, 0, 0, 0};  // 16384 × 16384, no body
+  std::vector<uint8_t> webp = {
+      'R', 'I', 'F', 'F', 30, 0, 0,    0,    'W',  'E',  'B',  'P', 'V', 'P',
+      '8', 'L', 8,   0,   0,  0, 0x2f, 0xFF, 0xFF, 0xFF, 0x1F, 0,   0,   0};  // 16384 × 16384, no body
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;

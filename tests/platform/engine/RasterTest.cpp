@@ -271,6 +271,42 @@ TEST_F(RasterTest, ProgramPixelFunctionRunsOnTheTintedColour) {
   expectPixels(*canvas, {{0, 0, kBlue}, {3, 0, kBlack}, {3, 3, kBlue}});
 }
 
+TEST_F(RasterTest, AQuadWithAMovedCornerIsDrawnAsTwoTriangles) {
+  Sprite* sprite = Sprite::create(write("white.png", makePng(4, 4, [](int, int) { return kWhite; })));
+  sprite->setAnchorPoint(Vec2(0, 0));
+  sprite->getQuad().tr.vertices.x = 8;  // (tl, bl, tr) and (bl, br, tr): the right edge leans out
+  scene_->addChild(sprite);
+  const auto canvas = draw(8, 4);
+  expectPixels(
+      *canvas,
+      {{0, 0, kWhite}, {5, 0, kWhite}, {6, 0, kWhite}, {4, 2, kWhite}, {7, 3, kBlack}, {5, 3, kBlack}, {4, 3, kWhite}});
+}
+
+TEST_F(RasterTest, DrawNodeSegmentsAreStrokedWithTheirRadius) {
+  DrawNode* shapes = DrawNode::create();
+  shapes->drawSegment(Vec2(1, 2), Vec2(7, 2), 1, Color4F(1, 0, 0, 1));
+  scene_->addChild(shapes);
+  const auto canvas = draw(8, 4);
+  expectPixels(*canvas, {{4, 1, kRed}, {4, 2, kRed}, {4, 0, kBlack}, {4, 3, kBlack}});
+}
+
+TEST_F(RasterTest, RealFontMetricsReplaceTheFixedOnesOnlyWhenSwitchedOn) {
+  Label* fixed = Label::createWithSystemFont("iiii WWWW", "sans", 20);
+  EXPECT_FLOAT_EQ(fixed->getContentSize().width, 9 * 12);
+  EXPECT_FLOAT_EQ(fixed->getContentSize().height, 24);
+  Label::setRealFontMetrics(true);
+  Label* narrow = Label::createWithSystemFont("iiii", "sans", 20);
+  Label* wide = Label::createWithSystemFont("WWWW", "sans", 20);
+  Label* wrapped = Label::createWithSystemFont("iiii WWWW", "sans", 20, Size(wide->getContentSize().width + 1, 0));
+  const bool real = Label::usesRealFontMetrics();
+  Label::setRealFontMetrics(false);
+  ASSERT_TRUE(real) << "the font loads";
+  EXPECT_LT(narrow->getContentSize().width, 4 * 12);
+  EXPECT_GT(wide->getContentSize().width, 4 * 12);
+  EXPECT_EQ(wrapped->getLines(), (std::vector<std::string>{"iiii", "WWWW"}));
+  EXPECT_FLOAT_EQ(Label::createWithSystemFont("iiii", "sans", 20)->getContentSize().width, 48) << "switched back";
+}
+
 struct LabelCase {
   const char* name;
   const char* text;

@@ -11,9 +11,9 @@ using host::PictureOptions;
 using host::takePictureOptions;
 
 TEST(PictureOptionsTest, PictureOptionsAreTakenOutAndTheRestKeptInOrder) {
-  const auto parsed = takePictureOptions({"--frames", "90", "--screenshot-at", "1,30,90", "--quiet",
-                                          "--screenshot-every", "25", "--screenshot-dir", "/tmp/p",
-                                          "--real-font-metrics"});
+  const auto parsed =
+      takePictureOptions({"--frames", "90", "--screenshot-at", "1,30,90", "--quiet", "--screenshot-every", "25",
+                          "--screenshot-dir", "/tmp/p", "--real-font-metrics"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.rest, (std::vector<std::string>{"--frames", "90", "--quiet"}));
   EXPECT_EQ(parsed.options.at, (std::vector<int64_t>{1, 30, 90}));

@@ -1,6 +1,7 @@
 // Evaluating animation frames: one file of 60 sprites, each driven by 10 interpolated float tracks.
 // One player evaluated again and again (everything stays in the first-level cache), and one frame
-// of 300 players, the stated goal (0.5 ms), where what a frame reads comes from the outer caches.
+// of 300 players (goal: 0.5 ms linear, 0.8 ms hermite), where what a frame reads comes from the outer
+// caches.
 
 #include "tests/toolkit/AnimationFileBuilder.h"
 #include "toolkit/AnimationSpritePlayer.h"

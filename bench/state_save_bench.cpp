@@ -1,6 +1,14 @@
-// Saving and loading a late-game state, against the floor of copying and hashing the same bytes.
+// Saving and loading a late-game state, against the floor of copying, hashing (the fastest SHA-1 at
+// hand) and CRC-checking the same bytes. Each benchmark reports its time as a multiple of that floor
+// ("x_floor"); goals: a save at most 3x, a load at most 6x. The save that waits for the disk
+// (fdatasync) is reported on its own.
 
 #include <benchmark/benchmark.h>
+#include <openssl/sha.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdlib>
 #include <cstring>
@@ -40,13 +48,56 @@ LateGame& lateGame() {
   return scenario;
 }
 
+void copyHashAndCrc(const stateimages::Bytes& image, std::vector<uint8_t>& copy);
+
+// Seconds of one floor pass, the best of several batches, measured once per run.
+double floorSeconds() {
+  static const double seconds = [] {
+    const stateimages::Bytes& image = lateGame().image;
+    std::vector<uint8_t> copy(image.size());
+    constexpr int kPasses = 500;
+    double best = 1.0;
+    for (int batch = 0; batch < 20; ++batch) {
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < kPasses; ++i) copyHashAndCrc(image, copy);
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      best = std::min(best, took.count() / kPasses);
+    }
+    return best;
+  }();
+  return seconds;
+}
+
+// The time of one iteration as a multiple of the floor.
+void reportAgainstFloor(benchmark::State& state, size_t bytes) {
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["x_floor"] =
+      benchmark::Counter(floorSeconds(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+int noSync(int) { return 0; }
+
+// Written in place, not waiting for the disk.
 void BM_SaveLateGame(benchmark::State& state) {
   LateGame& scenario = lateGame();
   StateFileManager* files = StateFileManager::getInstance();
+  files->syncFile = &noSync;
   for (auto _ : state) {
     if (files->saveState() != 0) state.SkipWithError("save failed");
   }
-  state.counters["bytes"] = static_cast<double>(scenario.image.size());
+  files->syncFile = &::fdatasync;
+  reportAgainstFloor(state, scenario.image.size());
+}
+
+// The same, waiting until the file has reached the disk.
+void BM_SaveLateGameSynced(benchmark::State& state) {
+  LateGame& scenario = lateGame();
+  StateFileManager* files = StateFileManager::getInstance();
+  files->syncFile = &::fdatasync;
+  for (auto _ : state) {
+    if (files->saveState() != 0) state.SkipWithError("save failed");
+  }
+  reportAgainstFloor(state, scenario.image.size());
 }
 
 // The image alone (observers, pack, header), without the file.
@@ -59,7 +110,7 @@ void BM_SerializeLateGame(benchmark::State& state) {
     if (game->serialize(image, size) != 0) state.SkipWithError("serialize failed");
     benchmark::DoNotOptimize(image.get());
   }
-  state.counters["bytes"] = static_cast<double>(scenario.image.size());
+  reportAgainstFloor(state, scenario.image.size());
 }
 
 // The image alone (check and unpack), without the file.
@@ -69,7 +120,7 @@ void BM_DeserializeLateGame(benchmark::State& state) {
   for (auto _ : state) {
     if (game->deserialize(scenario.image.data(), scenario.image.size(), {}) != 0) state.SkipWithError("load failed");
   }
-  state.counters["bytes"] = static_cast<double>(scenario.image.size());
+  reportAgainstFloor(state, scenario.image.size());
 }
 
 void BM_LoadLateGame(benchmark::State& state) {
@@ -80,25 +131,32 @@ void BM_LoadLateGame(benchmark::State& state) {
   for (auto _ : state) {
     if (files->loadLatestState() != 0) state.SkipWithError("load failed");
   }
-  state.counters["bytes"] = static_cast<double>(scenario.image.size());
+  reportAgainstFloor(state, scenario.image.size());
 }
 
-// The physical floor: one copy of the image and one SHA-1 of its body.
-void BM_CopyAndHashFloor(benchmark::State& state) {
+// The floor: one copy of the image, one SHA-1 of its body and one CRC-32 of the whole image.
+void copyHashAndCrc(const stateimages::Bytes& image, std::vector<uint8_t>& copy) {
+  std::memcpy(copy.data(), image.data(), image.size());
+  uint8_t digest[SHA_DIGEST_LENGTH];
+  SHA1(copy.data() + GameStateHeader::Size, copy.size() - GameStateHeader::Size, digest);
+  benchmark::DoNotOptimize(digest);
+  benchmark::DoNotOptimize(crc32(0, copy.data(), static_cast<uInt>(copy.size())));
+  benchmark::ClobberMemory();
+}
+
+void BM_CopyHashCrcFloor(benchmark::State& state) {
   const stateimages::Bytes& image = lateGame().image;
   std::vector<uint8_t> copy(image.size());
-  for (auto _ : state) {
-    std::memcpy(copy.data(), image.data(), image.size());
-    benchmark::DoNotOptimize(GameStateHeader::getSha1Hash(copy.data() + 64, copy.size() - 64));
-    benchmark::ClobberMemory();
-  }
+  for (auto _ : state) copyHashAndCrc(image, copy);
   state.counters["bytes"] = static_cast<double>(image.size());
 }
 
 BENCHMARK(BM_SaveLateGame)->Unit(benchmark::kMicrosecond);
+// Waiting for the disk is idle time: measured by the wall clock.
+BENCHMARK(BM_SaveLateGameSynced)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_LoadLateGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SerializeLateGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeserializeLateGame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CopyAndHashFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyHashCrcFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

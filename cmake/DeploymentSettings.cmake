@@ -16,5 +16,13 @@ set(GLIMMER_WEB_INFO_BASE_URL "https://storage.example.invalid/" CACHE STRING "W
 # Address of the maker's web site whose in-app pages the web page dialog shows, ending with "/hollow/".
 set(GLIMMER_WEB_SITE_URL "https://www.example.invalid/hollow/" CACHE STRING "In-app web pages address")
 
+# The title's recommended-app button: the invitation link of the maker's recommended app on the
+# attribution-link service (one link for every language).
+set(GLIMMER_RECOMMEND_APP_URL "https://app.example.invalid/recommend" CACHE STRING "Recommended app invitation link")
+
+# The contact pages the title's account-deletion button opens: Japanese, and Chinese (both scripts).
+set(GLIMMER_CONTACT_URL_JA "https://www.example.invalid/contact/" CACHE STRING "Contact page (Japanese)")
+set(GLIMMER_CONTACT_URL_ZH "https://www.example.invalid/zh/contact/" CACHE STRING "Contact page (Chinese)")
+
 set(GLIMMER_SETTINGS_DIR ${GLIMMER_GENERATED_DIR}/settings)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/DeploymentSettings.h.in ${GLIMMER_SETTINGS_DIR}/DeploymentSettings.h @ONLY)

@@ -7,8 +7,10 @@ if(GLIMMER_WERROR)
 endif()
 
 if(GLIMMER_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # GCC leaves float-to-integer overflow out of "undefined"; conversions of file data must be checked.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # Where the sample asset pack is built; tests and the host read it from here.
@@ -31,7 +33,8 @@ function(glimmer_library name)
 endfunction()
 
 # glimmer_test(name SOURCES ... [LIBS ...] [ENVIRONMENT "VAR=value"] [NO_MAIN])
-# A GoogleTest program; every test in it becomes a CTest test.
+# A GoogleTest program; every test in it becomes a CTest test, and "<name>.whole" runs the program
+# with all its tests in one process (so state one test leaves behind shows up in the next).
 function(glimmer_test name)
   cmake_parse_arguments(ARG "NO_MAIN" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -51,6 +54,8 @@ function(glimmer_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${props})
+  add_test(NAME ${name}.whole COMMAND ${name})
+  set_tests_properties(${name}.whole PROPERTIES ${props})
 endfunction()
 
 # glimmer_bench(name SOURCES ... [LIBS ...]): a Google Benchmark program, built with the tests, run by hand.

@@ -1,5 +1,7 @@
 #include "data/EventQueue.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <utility>
 
 EventQueue* EventQueue::getInstance() {
@@ -69,7 +71,12 @@ void EventQueue::serialize(EventQueueSerializedData& data) const {
 void EventQueue::deserialize(const EventQueueSerializedData& data) {
   current_.reset();
   queue_.clear();
-  for (const EventEntry& entry : data.entries) {
-    queue_.push_back(EventEntry{entry.name, entry.arguments, true});
+  const size_t kept = std::min(data.entries.size(), MaxRestoredEntries);
+  for (size_t i = 0; i < kept; ++i) {
+    queue_.push_back(EventEntry{data.entries[i].name, data.entries[i].arguments, true});
+  }
+  if (kept < data.entries.size()) {
+    std::fprintf(stderr, "EventQueue: the saved game holds %zu queued events; keeping the first %zu\n",
+                 data.entries.size(), kept);
   }
 }

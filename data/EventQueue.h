@@ -62,8 +62,10 @@ class EventQueue {
   void removeAllEvents() { queue_.clear(); }
 
   void serialize(EventQueueSerializedData& data) const;
-  // Replaces the current event and the queue with the data's entries, each marked persistent.
+  // Replaces the current event and the queue with the data's entries, each marked persistent; at most
+  // MaxRestoredEntries of them (a real save holds a handful), the rest dropped with a log line.
   void deserialize(const EventQueueSerializedData& data);
+  static constexpr size_t MaxRestoredEntries = 256;
 
   const EventEntry* getCurrentEvent() const { return current_ ? &*current_ : nullptr; }
   size_t getQueuedCount() const { return queue_.size(); }

@@ -48,6 +48,9 @@ class GameState {
     virtual bool serialize(Packer& packer) = 0;
     // Reads the block's one object from the stream; false when there is none or it does not convert.
     virtual bool deserialize(msgpack::unpacker& unpacker) = 0;
+    // Hands the read values to where they take effect; called only once a whole image has been read,
+    // so a rejected image changes nothing outside the state.
+    virtual void apply() {}
   };
 
   // Result codes of serialize and deserialize (the integrity reasons are in GameStateHeader.h).
@@ -189,8 +192,13 @@ class GameState {
   // Resets, checks the image, then reads the body and the extra blocks (skipping those in skipTags and
   // unknown tags). 0; an integrity reason (2, 4, 5, 6, 8, 9); 10 no complete body; 11 unreadable,
   // with a fresh state. When an extra block fails to read, the result is 11 too, but the body stays
-  // applied, the failed block keeps its defaults and the queued events are handed back.
+  // applied, the failed block keeps its defaults and the queued events are handed back
+  // (lastLoadKeptBody tells this case apart). The blocks are applied only on 0.
   uint32_t deserialize(const uint8_t* image, size_t size, const std::set<uint32_t>& skipTags);
+  // Whether the last deserialize ended on a failed extra block with the body kept.
+  bool lastLoadKeptBody() const { return bodyKept_; }
+  // Applies every extra block (sound volumes, language); for a kept body that stays loaded.
+  void applyExtraStates();
   // Writes the 29-element body array.
   void msgpack_pack(Packer& packer) const;
   // See checkStateImageIntegrity in GameStateHeader.h: the reason is in the low 32 bits.
@@ -234,4 +242,6 @@ class GameState {
  private:
   int64_t otasukeElapsedMicros();
   void readBody(const msgpack::object& body);
+
+  bool bodyKept_ = false;  // not saved
 };

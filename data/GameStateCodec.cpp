@@ -1,5 +1,6 @@
 // The saved-game body of GameState: packing, reading with the format's leniency, and the image.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -91,7 +92,13 @@ void readMap(const msgpack::object& o, std::map<uint32_t, Value>& out) {
   std::map<uint32_t, Value> result;
   for (uint32_t i = 0; i < m.size; ++i) {
     const uint32_t key = m.ptr[i].key.as<uint32_t>();
-    auto [slot, inserted] = result.try_emplace(key);
+    // Saved maps come in key order: the end is the usual place, and a hint there costs no search.
+    auto slot = result.end();
+    if (result.empty() || std::prev(result.end())->first < key) {
+      slot = result.emplace_hint(result.end(), key, Value{});
+    } else {
+      slot = result.try_emplace(key).first;
+    }
     if constexpr (std::is_integral_v<Value>) {
       m.ptr[i].val.convert(slot->second);
     } else {
@@ -109,6 +116,8 @@ void readInto(const msgpack::object& o, SurveyAreaState& area) {
   read(a, 3, area.level);
   read(a, 4, area.nutrients);
   readWith(a, 5, [&](const msgpack::object& e) { readMap(e, area.morvilHarvestStates); });
+  // Levels count from 1: a level 0 would never gather nutrients nor level up.
+  area.level = std::max<uint32_t>(area.level, 1);
 }
 
 void readInto(const msgpack::object& o, MorvilSurveyState& survey) {
@@ -117,8 +126,14 @@ void readInto(const msgpack::object& o, MorvilSurveyState& survey) {
   survey.surveyProgress = std::min(survey.surveyProgress, MorvilSurveyState::CompleteProgress);
 }
 
+// Saved times and amounts that are not finite read as 0: NaN or infinity would stall the model.
+float finiteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
+float ratioOrZero(float value) { return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
+
 void readInto(const msgpack::object& o, MorvilState& m) {
   readRecord(o, m.state, m.morvilId, m.baseMorvilId, m.variant, m.baseVariant, m.reserveToEarlyRatio, m.progress);
+  m.reserveToEarlyRatio = ratioOrZero(m.reserveToEarlyRatio);
+  m.progress = finiteOrZero(m.progress);
 }
 
 void readInto(const msgpack::object& o, MoldProperties& m) { readRecord(o, m.type, m.state, m.hitPoints, m.slotIndex); }
@@ -196,10 +211,14 @@ void GameState::readBody(const msgpack::object& body) {
   read(e, 6, updateDayDate);
   read(e, 7, lastUpdateDate);
   readWith(e, 8, [&](const msgpack::object& o) { readList(o, morvilStates); });
-  readWith(e, 9,
-           [&](const msgpack::object& o) { readRecord(o, foodProperties.remainingTime, foodProperties.foodIndex); });
-  readWith(e, 10,
-           [&](const msgpack::object& o) { readRecord(o, dryerProperties.dryState, dryerProperties.elapsedTime); });
+  readWith(e, 9, [&](const msgpack::object& o) {
+    readRecord(o, foodProperties.remainingTime, foodProperties.foodIndex);
+    foodProperties.remainingTime = finiteOrZero(foodProperties.remainingTime);
+  });
+  readWith(e, 10, [&](const msgpack::object& o) {
+    readRecord(o, dryerProperties.dryState, dryerProperties.elapsedTime);
+    dryerProperties.elapsedTime = finiteOrZero(dryerProperties.elapsedTime);
+  });
   readWith(e, 11, [&](const msgpack::object& o) {
     readWith(asArray(o), 0, [&](const msgpack::object& list) { readList(list, moldManagerProperties.molds); });
   });
@@ -319,6 +338,8 @@ uint32_t GameState::deserialize(const uint8_t* image, size_t size, const std::se
     return Unreadable;
   }
 
+  // The current area always has a record, even when the saved map lacks it.
+  getSurveyAreaStateCreateIfNotExist(surveyAreaId);
   resetUpdateDayDateIfDateIsFuture();
   EventQueue::getInstance()->deserialize(eventQueueData);
   setFirstOpenDateIfNotSet();
@@ -326,5 +347,14 @@ uint32_t GameState::deserialize(const uint8_t* image, size_t size, const std::se
   const uint8_t minor = static_cast<uint8_t>(version >> 8);
   // Images of format 1.15 and older come from players who send no statistics.
   if (major == 0 || (major == 1 && minor <= 15)) statisticsData.isEnabled = false;
-  return blockFailed ? Unreadable : Success;
+  if (blockFailed) {
+    bodyKept_ = true;
+    return Unreadable;
+  }
+  applyExtraStates();
+  return Success;
+}
+
+void GameState::applyExtraStates() {
+  for (auto& [tag, block] : extraStates) block->apply();
 }

@@ -1,7 +1,7 @@
 #include "data/GameStateHeader.h"
 
+#include <openssl/sha.h>
 #include <boost/crc.hpp>
-#include <boost/uuid/detail/sha1.hpp>
 
 #include <cstring>
 
@@ -68,19 +68,10 @@ GameStateHeader::Bytes GameStateHeader::toBytes() const {
 }
 
 GameStateHeader::Digest GameStateHeader::getSha1Hash(const uint8_t* data, size_t length) {
-  boost::uuids::detail::sha1 sha;
-  if (length != 0) {
-    sha.process_bytes(data, length);
-  }
-  boost::uuids::detail::sha1::digest_type words;
-  sha.get_digest(words);
-  // The digest comes as five 32-bit words; the standard byte order is each word big-endian.
+  static_assert(SHA_DIGEST_LENGTH == std::tuple_size_v<Digest>);
+  static const uint8_t empty = 0;
   Digest digest{};
-  for (size_t i = 0; i < 5; ++i) {
-    for (size_t b = 0; b < 4; ++b) {
-      digest[i * 4 + b] = static_cast<uint8_t>(words[i] >> (24 - 8 * b));
-    }
-  }
+  SHA1(length != 0 ? data : &empty, length, digest.data());
   return digest;
 }
 
@@ -106,7 +97,7 @@ bool GameStateHeader::isHeaderCrcValid() const {
 
 uint32_t GameStateHeader::versionWord() const { return getLe32(version.data()); }
 
-uint64_t checkStateImageIntegrity(const uint8_t* image, size_t size) {
+uint32_t checkStateHeader(const uint8_t* image, size_t size) {
   if (image == nullptr || size < GameStateHeader::Size) {
     return integrity::TooShort;
   }
@@ -115,6 +106,12 @@ uint64_t checkStateImageIntegrity(const uint8_t* image, size_t size) {
   if (!header.isStateVersionValid()) return integrity::BadVersion;
   if (!header.isHeaderCrcValid()) return integrity::BadCrc;
   if (size - GameStateHeader::Size != header.bodyLength) return integrity::BadLength;
+  return integrity::Ok;
+}
+
+uint64_t checkStateImageIntegrity(const uint8_t* image, size_t size) {
+  if (const uint32_t reason = checkStateHeader(image, size); reason != integrity::Ok) return reason;
+  const GameStateHeader header = GameStateHeader::fromBytes(image);
   if (!header.isHashMatched(image + GameStateHeader::Size, header.bodyLength)) return integrity::BadDigest;
   return uint64_t{header.versionWord()} << 32;
 }

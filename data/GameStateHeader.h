@@ -92,3 +92,7 @@ inline uint32_t integrityVersion(uint64_t result) { return static_cast<uint32_t>
 
 // Reads only the given bytes; safe on any thread.
 uint64_t checkStateImageIntegrity(const uint8_t* image, size_t size);
+// The checks before the digest (size, magic, version, CRC, body length) of an image of `size` bytes
+// whose first 64 bytes are `header`: its reason, integrity::Ok when they pass. Lets a reader reject a
+// file from its header and size before reading it whole.
+uint32_t checkStateHeader(const uint8_t* header, size_t size);

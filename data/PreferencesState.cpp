@@ -26,6 +26,7 @@ void PreferencesState::initialize() {
   bgmVolume = DefaultVolume;
   seVolume = DefaultVolume;
   langType = DefaultLangType;
+  read_ = false;
 }
 
 bool PreferencesState::serialize(GameState::Packer& packer) {
@@ -52,10 +53,15 @@ bool PreferencesState::deserialize(msgpack::unpacker& unpacker) {
   bgmVolume = clampVolume(bgm);
   seVolume = clampVolume(se);
   langType = validLangType(lang);
+  read_ = true;
+  return true;
+}
+
+void PreferencesState::apply() {
+  if (!read_) return;
   if (soundTarget != nullptr) {
     soundTarget->setBgmVolume(bgmVolume);
     soundTarget->setSeVolume(seVolume);
   }
   LocalizeManager::getInstance()->setLangType(static_cast<LocalizeManager::LangType>(langType));
-  return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The player's settings, saved as the extra block "PRFS": music and effect volumes and the language.
-// Loading applies them at once to the sound volumes and the language manager.
+// A load stores them; they reach the sound volumes and the language manager once the whole image has
+// been read (apply).
 
 #include <cstdint>
 
@@ -26,11 +27,17 @@ class PreferencesState final : public GameState::IExtraState {
   void initialize() override;
   // Takes the language manager's current type first (0 when outside 0..3); [bgm, se, lang].
   bool serialize(GameState::Packer& packer) override;
-  // False when there is no object or it does not convert (nothing applied then). Otherwise volumes
-  // clamped to 0..1 (NaN 0) and applied, a language outside 0..3 read as 0 and applied.
+  // False when there is no object or it does not convert (nothing stored then). Otherwise volumes
+  // clamped to 0..1 (NaN 0) and a language outside 0..3 read as 0, stored only.
   bool deserialize(msgpack::unpacker& unpacker) override;
+  // The read volumes to the sound target, the language to the language manager; nothing when the
+  // image had no block.
+  void apply() override;
 
   float bgmVolume = DefaultVolume;  // 0..1
   float seVolume = DefaultVolume;   // 0..1
   int32_t langType = DefaultLangType;
+
+ private:
+  bool read_ = false;  // deserialize stored values since the last initialize
 };

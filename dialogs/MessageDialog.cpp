@@ -35,14 +35,10 @@ bool showDialog(MessageDialog* dialog) { return dialog && DialogUtils::showAsMod
 MessageDialog::~MessageDialog() = default;
 
 std::string MessageDialog::getAnimationSpritePathFromType(int32_t type) {
-  switch (type) {
-    case Jii:
-      return "gr/common/anim/Window/Jii.bin";
-    case Big:
-      return "gr/common/anim/Window/Window_big.bin";
-    default:
-      return "gr/common/anim/Window/Window_small.bin";
-  }
+  // Compared as stored: any other value is the small window.
+  if (type == static_cast<int32_t>(MessageType::Jii)) return "gr/common/anim/Window/Jii.bin";
+  if (type == static_cast<int32_t>(MessageType::Big)) return "gr/common/anim/Window/Window_big.bin";
+  return "gr/common/anim/Window/Window_small.bin";
 }
 
 std::string MessageDialog::getButtonAnimationSpritePathFromButtonType(ButtonType type) {

@@ -4,6 +4,7 @@
 // the dialog has left the scene. Closing a tutorial message sends analytics.
 
 #include "dialogs/NewDialog.h"
+#include "message_generated.h"
 #include "services/CreateFunc.h"
 
 #include <cstdint>
@@ -17,8 +18,8 @@ class MessageDialog : public NewDialog, public create_func<MessageDialog> {
   using StringIterator = std::vector<std::string>::const_iterator;
 
   enum ButtonType : int32_t { Ok = 0, Close = 1, YesNo = 2, OkMail = 3 };
-  // The window kinds stored with each message.
-  enum MessageType : int32_t { Small = 0, Big = 1, Jii = 2 };
+  // The window kinds stored with each message (the message table's own enum).
+  using MessageType = GameData::Message::MessageType;
 
   // Results of the buttons.
   static constexpr int ResultClose = 0;

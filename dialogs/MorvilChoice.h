@@ -16,7 +16,7 @@ constexpr const char* ButtonSetPath = "gr/common/anim/Window/ButtonSet_YesNo.bin
 constexpr const char* TextAreaNode = "null_text_area";
 
 // Sets `dialog` up with message `messageId`; "yes" writes (morvilId, surveyAreaId) to the record the
-// member points to. The game state is not saved here. The base's result.
+// member points to, when it closes the open dialog. The game state is not saved here. The base's result.
 bool init(NewDialog& dialog, const std::string& messageId, MorvilParam GameState::*record, uint32_t morvilId,
           uint32_t surveyAreaId, NewDialog::ResultCallback callback);
 

@@ -104,13 +104,13 @@ bool NewDialog::init(const std::string& windowPath, const std::string& buttonSet
   window->retain();
 
   if (!buttonSetPath.empty()) {
+    // A button set that cannot be read fails the dialog: without it the player may have no way out.
     buttonSet = AnimationSpriteNode::create(buttonSetPath, "");
-    if (buttonSet) {
-      buttonSet->retain();
-      if (engine::Node* anchor = window->getNodeByNameRecursive(kButtonSetNode)) {
-        anchor->addChild(buttonSet);
-        AnimationUiFactory::registerUi2(uiTable, "", buttonSet, true);
-      }
+    if (!buttonSet) return false;
+    buttonSet->retain();
+    if (engine::Node* anchor = window->getNodeByNameRecursive(kButtonSetNode)) {
+      anchor->addChild(buttonSet);
+      AnimationUiFactory::registerUi2(uiTable, "", buttonSet, true);
     }
   }
 

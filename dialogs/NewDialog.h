@@ -68,7 +68,8 @@ class NewDialog : public engine::LayerColor {
   NewDialog() = default;
   ~NewDialog() override;
 
-  // Empty strings and maps leave their feature out. False only when the colour layer fails.
+  // Empty strings and maps leave their feature out. False when the colour layer fails or the window or
+  // a named button set cannot be read.
   virtual bool init(const std::string& windowPath, const std::string& buttonSetPath, const std::string& messageId,
                     const std::vector<std::string>& messageArgs, const std::string& textAreaNode, const TextMap& texts,
                     const TextArgMap& textArgs, const ImageMap& images, const ButtonMap& buttons, const AnimMap& anims,

@@ -48,10 +48,14 @@ void ProgressDialog::setProgress(int32_t percent, const std::string& textKey) {
 void ProgressDialog::finishProgress(int32_t /*value*/) {
   gauge = nullptr;
   onFinish();
-  closeDialog();
+  if (!closeDialog() && state != Leaving) closeWhenOpen = true;
 }
 
 void ProgressDialog::update(float dt) {
   NewDialog::update(dt);
+  if (closeWhenOpen && state == Open) {
+    closeWhenOpen = false;
+    closeDialog();
+  }
   if (gauge) gauge->setScaleX(std::clamp(static_cast<float>(progress) / 100.0f, 0.0f, 1.0f));
 }

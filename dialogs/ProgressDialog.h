@@ -34,7 +34,8 @@ class ProgressDialog : public NewDialog, public create_func<ProgressDialog> {
   // Percent is held to 0..100 (the gauge follows on the next frame); the status line shows the
   // text-table string of the key at once.
   void setProgress(int32_t percent, const std::string& textKey);
-  // The gauge keeps its last scale; onFinish, then the dialog closes. The argument is not read.
+  // The gauge keeps its last scale; onFinish, then the dialog closes (a job that ends before the
+  // dialog is open closes it as soon as it opens, with the result stored). The argument is not read.
   void finishProgress(int32_t value);
 
   void backKeyPressed() override {}
@@ -54,4 +55,5 @@ class ProgressDialog : public NewDialog, public create_func<ProgressDialog> {
   engine::Node* gauge = nullptr;          // the window's node, not retained
   engine::Label* messageLabel = nullptr;  // retained
   int32_t progress = 0;
+  bool closeWhenOpen = false;  // finished before the dialog was open
 };

@@ -1,37 +1,94 @@
 #include "host/HostOptions.h"
 
 #include "host/NumberText.h"
+#include "host/TimeZoneText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <sstream>
 
 namespace host {
 namespace {
 
-// "YYYY-MM-DDTHH:MM:SSZ" (UTC) or plain epoch seconds.
-bool parseClock(const std::string& s, int64_t& out) {
-  if (parseInt(s, out)) return true;
-  std::tm tm{};
-  char zulu = 0;
-  if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min,
-                  &tm.tm_sec, &zulu) != 7 ||
-      zulu != 'Z') {
-    return false;
+bool isLeapYear(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int daysInMonth(int64_t year, int64_t month) {
+  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+// Days from 1970-01-01 to the civil date (proleptic Gregorian).
+int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+enum class ClockText { Ok, BadForm, NotACalendarTime, OutOfRange };
+
+// "YYYY-MM-DDTHH:MM:SSZ" (UTC, every field in its calendar range) or plain epoch seconds.
+ClockText parseClock(const std::string& s, int64_t& out) {
+  if (parseInt(s, out)) return out >= 0 && out <= HostOptions::MaxClock ? ClockText::Ok : ClockText::OutOfRange;
+  // Digits where the pattern has '9', the pattern's own character elsewhere.
+  static constexpr const char pattern[] = "9999-99-99T99:99:99Z";
+  if (s.size() != sizeof pattern - 1) return ClockText::BadForm;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const bool digit = s[i] >= '0' && s[i] <= '9';
+    if (pattern[i] == '9' ? !digit : s[i] != pattern[i]) return ClockText::BadForm;
   }
-  tm.tm_year -= 1900;
-  tm.tm_mon -= 1;
-  out = static_cast<int64_t>(timegm(&tm));
+  auto field = [&](size_t at, size_t length) {
+    int64_t v = 0;
+    for (size_t i = at; i < at + length; ++i) v = v * 10 + (s[i] - '0');
+    return v;
+  };
+  const int64_t year = field(0, 4), month = field(5, 2), day = field(8, 2);
+  const int64_t hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
+  if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59 || second > 59) {
+    return ClockText::NotACalendarTime;
+  }
+  if (year < 1970) return ClockText::OutOfRange;
+  out = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+  return ClockText::Ok;
+}
+
+// "WxH" with both sides in 1..16384.
+bool parseSize(const std::string& s, int& width, int& height) {
+  const size_t x = s.find('x');
+  int64_t w = 0, h = 0;
+  if (x == std::string::npos || !parseInt(s.substr(0, x), w) || !parseInt(s.substr(x + 1), h)) return false;
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
   return true;
+}
+
+// "L,T,R,B": four finite decimal numbers >= 0.
+bool parseInsets(const std::string& s, float (&out)[4]) {
+  std::istringstream in(s + ",");
+  std::string part;
+  for (float& value : out) {
+    double v = 0;
+    if (!std::getline(in, part, ',') || !parseDouble(part, v) || v < 0) return false;
+    value = static_cast<float>(v);
+  }
+  return in.peek() == std::char_traits<char>::eof();
 }
 
 }  // namespace
 
-int64_t HostOptions::frameCount(double fallbackSeconds) const {
-  if (frames) return *frames;
-  const double s = seconds ? *seconds : fallbackSeconds;
-  return static_cast<int64_t>(std::ceil(s / dt - 1e-9));
+std::optional<int64_t> HostOptions::frameCount(double fallbackSeconds) const {
+  if (frames) return *frames <= MaxFrames ? frames : std::nullopt;
+  const double count = std::ceil((seconds ? *seconds : fallbackSeconds) / dt - 1e-9);
+  if (!(count <= static_cast<double>(MaxFrames))) return std::nullopt;
+  return static_cast<int64_t>(std::max(0.0, count));
+}
+
+std::optional<int64_t> HostOptions::frameCount(const InputScript& script) const {
+  return frameCount(std::max(5.0, script.lastSeconds(dt) + 1.0));
 }
 
 ParseResult parseHostOptions(const std::vector<std::string>& args) {
@@ -48,7 +105,13 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
       v = args[++i];
       return true;
     };
+    auto fail = [&](const std::string& error) {
+      r.error = error;
+      return r;
+    };
     std::string v;
+    int64_t whole = 0;
+    double number = 0;
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--quiet") {
@@ -59,109 +122,181 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
       if (!value(o.assets)) return r;
     } else if (a == "--writable") {
       if (!value(o.writable)) return r;
+      if (o.writable.empty()) return fail("--writable needs a folder");
     } else if (a == "--script") {
       if (!value(o.script)) return r;
     } else if (a == "--tz") {
       if (!value(o.tz)) return r;
+      if (!isUsableTimeZone(o.tz)) {
+        return fail("--tz '" + o.tz + "' is neither a POSIX zone text nor a zone of the system's zone database");
+      }
     } else if (a == "--frames") {
-      int64_t n = 0;
       if (!value(v)) return r;
-      if (!parseInt(v, n) || n < 0) return r.error = "--frames takes a whole number >= 0", r;
-      o.frames = n;
+      if (!parseInt(v, whole) || whole < 0 || whole > HostOptions::MaxFrames) {
+        return fail("--frames takes a whole number from 0 to " + std::to_string(HostOptions::MaxFrames));
+      }
+      o.frames = whole;
     } else if (a == "--seconds") {
-      double s = 0;
       if (!value(v)) return r;
-      if (!parseDouble(v, s) || s < 0) return r.error = "--seconds takes a number >= 0", r;
-      o.seconds = s;
+      if (!parseDouble(v, number) || number < 0) return fail("--seconds takes a number >= 0");
+      o.seconds = number;
     } else if (a == "--dt") {
-      double s = 0;
       if (!value(v)) return r;
-      if (!parseDouble(v, s) || s <= 0 || s > 1) return r.error = "--dt takes seconds in (0, 1]", r;
-      o.dt = s;
+      if (!parseDouble(v, number) || number <= 0 || number > 1) return fail("--dt takes seconds in (0, 1]");
+      o.dt = number;
     } else if (a == "--frame-size") {
       if (!value(v)) return r;
-      int w = 0, h = 0;
-      char tail = 0;
-      if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
-        return r.error = "--frame-size takes WxH, e.g. 1080x1920", r;
-      }
-      o.frameWidth = w;
-      o.frameHeight = h;
+      if (!parseSize(v, o.frameWidth, o.frameHeight))
+        return fail("--frame-size takes WxH from 1 to 16384, e.g. 1080x1920");
+    } else if (a == "--banner") {
+      if (!value(v)) return r;
+      if (!parseSize(v, o.bannerWidth, o.bannerHeight))
+        return fail("--banner takes WxH pixels from 1 to 16384, e.g. 1080x168");
     } else if (a == "--insets") {
       if (!value(v)) return r;
-      float l = 0, t = 0, rt = 0, b = 0;
-      char tail = 0;
-      if (std::sscanf(v.c_str(), "%f,%f,%f,%f%c", &l, &t, &rt, &b, &tail) != 4 || l < 0 || t < 0 || rt < 0 || b < 0) {
-        return r.error = "--insets takes LEFT,TOP,RIGHT,BOTTOM pixels >= 0, e.g. 0,96,0,48", r;
-      }
-      o.insetLeft = l;
-      o.insetTop = t;
-      o.insetRight = rt;
-      o.insetBottom = b;
+      float insets[4] = {};
+      if (!parseInsets(v, insets)) return fail("--insets takes LEFT,TOP,RIGHT,BOTTOM pixels >= 0, e.g. 0,96,0,48");
+      o.insetLeft = insets[0];
+      o.insetTop = insets[1];
+      o.insetRight = insets[2];
+      o.insetBottom = insets[3];
     } else if (a == "--density") {
-      double d = 0;
       if (!value(v)) return r;
-      if (!parseDouble(v, d) || d < 0 || d > 16) return r.error = "--density takes pixels per point in [0, 16]", r;
-      o.density = static_cast<float>(d);
+      if (!parseDouble(v, number) || number < 0 || number > 16)
+        return fail("--density takes pixels per point in [0, 16]");
+      o.density = static_cast<float>(number);
     } else if (a == "--lang") {
       if (!value(o.lang)) return r;
-      if (o.lang != "ja" && o.lang != "zhtw" && o.lang != "zhcn") return r.error = "--lang takes ja, zhtw or zhcn", r;
+      if (o.lang != "ja" && o.lang != "zhtw" && o.lang != "zhcn") return fail("--lang takes ja, zhtw or zhcn");
+    } else if (a == "--version-code") {
+      if (!value(v)) return r;
+      if (!parseInt(v, whole) || whole < 0 || whole > INT32_MAX)
+        return fail("--version-code takes a whole number from 0 to 2147483647");
+      o.versionCode = static_cast<int32_t>(whole);
     } else if (a == "--realtime") {
       o.realtime = true;
     } else if (a == "--no-activity") {
       o.activity = false;
+    } else if (a == "--offline") {
+      o.offline = true;
+    } else if (a == "--no-share") {
+      o.noShare = true;
+    } else if (a == "--audio-fails") {
+      o.audioFails = true;
     } else if (a == "--firebase-fails") {
       o.firebaseFails = true;
     } else if (a == "--clock") {
-      int64_t t = 0;
       if (!value(v)) return r;
-      if (!parseClock(v, t)) return r.error = "--clock takes epoch seconds or YYYY-MM-DDTHH:MM:SSZ", r;
+      int64_t t = 0;
+      switch (parseClock(v, t)) {
+        case ClockText::Ok:
+          break;
+        case ClockText::BadForm:
+          return fail("--clock takes epoch seconds or YYYY-MM-DDTHH:MM:SSZ");
+        case ClockText::NotACalendarTime:
+          return fail("--clock " + v + " is not a real UTC time");
+        case ClockText::OutOfRange:
+          return fail("--clock takes a time from 1970-01-01T00:00:00Z (0) to 9999-12-31T23:59:59Z (" +
+                      std::to_string(HostOptions::MaxClock) + ")");
+      }
       o.clock = t;
     } else if (a == "--seed") {
-      int64_t n = 0;
       if (!value(v)) return r;
-      if (!parseInt(v, n) || n < 0) return r.error = "--seed takes a whole number >= 0", r;
-      o.seed = static_cast<uint64_t>(n);
+      if (!parseInt(v, whole) || whole < 0 || whole > UINT32_MAX)
+        return fail("--seed takes a whole number from 0 to 4294967295");
+      o.seed = static_cast<uint32_t>(whole);
     } else {
-      r.error = "unknown option '" + a + "' (see --help)";
-      return r;
+      return fail("unknown option '" + a + "' (see --help)");
     }
   }
-  if (o.frames && o.seconds) r.error = "give --frames or --seconds, not both";
+  if (o.frames && o.seconds) return r.error = "give --frames or --seconds, not both", r;
+  if (!o.frameCount(5.0)) {
+    const std::string cap = std::to_string(HostOptions::MaxFrames);
+    return r.error = o.seconds ? "--seconds with --dt makes more than " + cap + " frames"
+                               : "--dt makes more than " + cap + " frames of the default 5 seconds",
+           r;
+  }
+  if (o.insetLeft + o.insetRight >= static_cast<float>(o.frameWidth) ||
+      o.insetTop + o.insetBottom >= static_cast<float>(o.frameHeight)) {
+    return r.error = "--insets leave no safe area in the " + std::to_string(o.frameWidth) + "x" +
+                     std::to_string(o.frameHeight) + " frame",
+           r;
+  }
   if (o.writable.empty()) o.writable = defaultWritableDir();
   return r;
+}
+
+std::string checkScriptAgainstOptions(const HostOptions& options, const InputScript& script) {
+  if (!options.clock) {
+    for (const InputEvent& e : script.events) {
+      if (e.kind == InputEvent::Kind::ClockStep) {
+        return "line " + std::to_string(e.line) + ": clock-step needs a fixed clock (--clock)";
+      }
+    }
+  }
+  if (!options.frameCount(script)) {
+    return "the last event lies more than " + std::to_string(HostOptions::MaxFrames) + " frames ahead";
+  }
+  return "";
 }
 
 std::string hostUsage() {
   std::ostringstream s;
   s << "usage: glimmer-host [options]\n"
-       "Runs the game frame by frame on the desktop.\n\n"
+       "Runs the game frame by frame on the desktop and prints what it observes.\n"
+       "A bad option or script line is refused with one line on stderr and exit status 2.\n\n"
        "  --assets DIR        asset root (default: the sample pack of the build tree)\n"
        "  --writable DIR      writable folder for the saved game and stored values\n"
        "                      (default: "
     << defaultWritableDir()
-    << ", created when missing)\n"
-       "  --frames N          run N frames\n"
+    << ", created when missing;\n"
+       "                      a folder that cannot be written is refused)\n"
+       "  --frames N          run N frames (at most "
+    << HostOptions::MaxFrames
+    << ")\n"
        "  --seconds S         run S seconds of game time\n"
        "  --dt SECONDS        fixed frame delta (default 1/60)\n"
        "  --realtime          pace frames every dt of wall time and pass the measured delta\n"
        "  --frame-size WxH    frame size in pixels (default 1080x1920)\n"
-       "  --insets L,T,R,B    safe-area insets in frame pixels (default 0,0,0,0)\n"
+       "  --insets L,T,R,B    safe-area insets in frame pixels (default 0,0,0,0); they must leave a safe area\n"
        "  --density D         the host activity's pixels per point (default 2.625)\n"
        "  --lang CODE         the device language the host activity reports: ja, zhtw, zhcn\n"
+       "  --version-code N    the app version code the host activity reports\n"
+       "  --offline           the host activity reports no network\n"
+       "  --no-share          the host activity cannot share pictures\n"
+       "  --banner WxH        the banner's size in pixels as the host activity measures it\n"
        "  --no-activity       run without a host activity (every host call gives its neutral answer)\n"
+       "  --audio-fails       the audio kit cannot start (the game runs silent)\n"
        "  --firebase-fails    the analytics SDK cannot create its app\n"
        "  --script FILE       timed input, one event a line: WHEN COMMAND [ARGS]\n"
        "                      WHEN: seconds of game time (1.5) or a frame number (f90)\n"
        "                      tap X Y [ID] | down ID X Y | move ID X Y | up ID X Y | cancel ID\n"
        "                      key CODE | keydown CODE | keyup CODE (6 is the back key)\n"
-       "                      background | foreground | clock-step SECONDS | end\n"
+       "                      background | foreground | clock-step SECONDS (needs --clock) | end\n"
        "                      (X, Y in design points, origin bottom-left; # starts a comment)\n"
-       "  --clock TIME        fixed start time: epoch seconds or YYYY-MM-DDTHH:MM:SSZ\n"
-       "  --tz ZONE           time zone, e.g. Asia/Tokyo\n"
-       "  --seed N            seed of the gameplay random generators\n"
-       "  --quiet, --verbose  less or more logging\n"
-       "  --help              this text\n";
+       "  --clock TIME        fixed start time: epoch seconds or YYYY-MM-DDTHH:MM:SSZ (UTC, 1970 to 9999);\n"
+       "                      it then moves with game time and clock-step\n"
+       "  --tz ZONE           time zone: a zone of the system's zone database (Asia/Tokyo) or a POSIX\n"
+       "                      zone text (JST-9)\n"
+       "  --seed N            seed of the gameplay random generators, 0 to 4294967295\n"
+       "  --quiet             print errors only\n"
+       "  --verbose           also log the polled host calls, audio update() and every dispatch record\n"
+       "  --help              this text\n\n"
+       "Log: one line per observation, \"[FRAME TIMEs] WHAT\" (frame 0 is before the first frame), in the\n"
+       "order things happened:\n"
+       "  config KEY VALUE              the run's configuration, first\n"
+       "  launched design WxH POLICY    the design size the game chose\n"
+       "  scene-enter NAME | scene-exit NAME | end\n"
+       "  fade-start FROM -> TO colour R,G,B duration S | fade-end FROM -> TO\n"
+       "  input EVENT: OUTCOME          a scripted input and what became of it, per touch phase or key\n"
+       "                                press: taken by L, stopped by L, heard by L, no listener took it,\n"
+       "                                dropped during a fade; or dropped: the app is in the background\n"
+       "  audio CALL(name=value, ...)   a call to the audio kit\n"
+       "  firebase CALL(...)            a call to the analytics SDK; [no app] when it has no app\n"
+       "  host CALL(...)                a call to the host activity\n"
+       "  save FILE count N             a saved-game file written (save FILE failed CODE: not written)\n"
+       "  state boot count N            the game counted a start\n"
+       "  dispatch ...                  (--verbose) one listener's handling of one event\n";
   return s.str();
 }
 

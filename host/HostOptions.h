@@ -1,6 +1,8 @@
 #pragma once
 // Command line of the desktop host.
 
+#include "host/InputScript.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +11,10 @@
 namespace host {
 
 struct HostOptions {
+  // The longest run: about 46 hours of game time at 60 frames a second.
+  static constexpr int64_t MaxFrames = 10000000;
+  static constexpr int64_t MaxClock = LatestClock;
+
   std::string assets;             // asset root; default: the sample pack of the build tree
   std::string writable;           // writable folder; default: under the user's data directory
   std::optional<int64_t> frames;  // stop after this many frames
@@ -24,16 +30,26 @@ struct HostOptions {
   bool activity = true;
   float density = 2.625f;
   std::string lang = "ja";
+  std::optional<int32_t> versionCode;  // the version code the host activity reports
+  bool offline = false;                // the host activity reports no network
+  bool noShare = false;                // the host activity cannot share
+  int bannerWidth = 0;                 // banner pixel size the host activity measures; 0: its default
+  int bannerHeight = 0;
+  bool audioFails = false;       // the audio kit stand-in's init fails
   bool firebaseFails = false;    // the SDK stand-in's app creation fails
   std::string script;            // timed input events
   std::optional<int64_t> clock;  // fixed start time, seconds since the epoch
   std::string tz;                // time zone, e.g. "Asia/Tokyo"
-  std::optional<uint64_t> seed;
+  std::optional<uint32_t> seed;
   int verbosity = 1;  // 0 quiet, 1 normal, 2 verbose
   bool help = false;
 
-  // Frames to run: --frames, else --seconds / dt rounded up, else `fallbackSeconds` of frames.
-  int64_t frameCount(double fallbackSeconds) const;
+  // Frames to run: --frames, else --seconds / dt rounded up, else `fallbackSeconds` of frames;
+  // nothing when that is more than MaxFrames.
+  std::optional<int64_t> frameCount(double fallbackSeconds) const;
+  // The same with the fallback of a run without --frames or --seconds: five seconds, or one second past
+  // the script's last event.
+  std::optional<int64_t> frameCount(const InputScript& script) const;
 };
 
 struct ParseResult {
@@ -42,7 +58,12 @@ struct ParseResult {
 };
 
 // Parses argv[1..]; never throws. `--clock` takes seconds since the epoch or "YYYY-MM-DDTHH:MM:SSZ".
+// Every error is one line naming the option.
 ParseResult parseHostOptions(const std::vector<std::string>& args);
+
+// What the options and the script cannot run together ("" when they can), e.g. a clock step on the real
+// clock, or a script whose last event lies beyond the frame cap.
+std::string checkScriptAgainstOptions(const HostOptions& options, const InputScript& script);
 
 // The text printed by --help.
 std::string hostUsage();

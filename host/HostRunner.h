@@ -1,7 +1,8 @@
 #pragma once
 // The desktop host's driver: configures the stand-ins, starts the game through the native start-up
 // entry, runs Director::mainLoop frame by frame with scripted input, and keeps the observation log —
-// scenes entered and left, fades, saves, sounds, analytics and ad calls — one line per observation.
+// the configuration, scenes entered and left, fades, input and what became of it, saves, sounds,
+// analytics and ad calls — one line per observation (the format is in hostUsage()).
 // Tests drive it through this interface; glimmer-host is a thin command line over it. One runner at a
 // time per process (the engine and the stand-ins are process-wide).
 
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -45,8 +47,9 @@ class HostRunner {
   HostRunner& operator=(const HostRunner&) = delete;
 
   // Files, clock, seeds, host activity and SDK switches, the GL view with the frame size and insets;
-  // then the native entry, the context attributes and launch finished. False (with error()) when the
-  // asset pack or the writable folder is unusable.
+  // then the native entry, the context attributes and launch finished, and the configuration logged.
+  // False (with error()) when the asset pack is missing or the writable folder cannot be written (a
+  // probe file is written and removed the way stored values are written).
   bool start();
   const std::string& error() const { return error_; }
 
@@ -65,7 +68,8 @@ class HostRunner {
 
   // ---- scripting
   void setScript(InputScript script);
-  // Input delivered before the next frame (design points).
+  // Input delivered before the next frame (design points). Touches and keys given while the app is in
+  // the background are dropped and logged; touches still down when it goes there are cancelled.
   void tap(float x, float y, int id = 0);
   void touchDown(int id, float x, float y);
   void touchMove(int id, float x, float y);
@@ -74,13 +78,14 @@ class HostRunner {
   void key(int code);
   void background();
   void foreground();
-  // With a fixed clock only: moves "now" by that much.
+  // With a fixed clock only (else logged as ignored): moves "now" by that much, within the range of
+  // --clock.
   void stepClock(double seconds);
 
   // ---- observation
-  // Gathered after each frame and each input. Within one gathering: scene switches first, then the
-  // audio kit's, the SDK's and the host app's calls in the order made, then saves and the boot count
-  // (read from the files and the game state, so they follow the calls of the same moment).
+  // Gathered after each frame and each input: scene switches, the audio kit's, the SDK's and the host
+  // app's calls and the saved-game writes in the order they happened, then the boot count (read from
+  // the game state, so it follows the calls of the same moment).
   const std::vector<Observation>& observations() const { return log_; }
   // Observations whose text starts with `prefix`.
   std::vector<Observation> observationsStartingWith(const std::string& prefix) const;
@@ -101,15 +106,21 @@ class HostRunner {
   static std::string sceneName(const engine::Scene* scene);
 
  private:
+  using Stamped = std::vector<std::pair<int64_t, std::string>>;  // monotonic stamp, text
+
   void observe(const std::string& text);
+  void observeConfiguration();
   void collect();
-  void collectScenes();
-  void collectSaves();
-  void collectStandInLogs();
+  void collectScenes(Stamped& out);
+  void collectStandInLogs(Stamped& out);
+  void collectDispatches(Stamped& out);
   void collectState();
   void deliver(const InputEvent& event);
   void deliverDue();
   void drawFrame(float dt, const std::string& pictureName);
+  // Hands one event to the view by `send` and tells what became of it ("began taken by NoticeScene").
+  std::string dispatchTold(const char* phase, const std::function<void()>& send);
+  void enterBackground();
 
   HostOptions options_;
   std::string error_;
@@ -127,13 +138,16 @@ class HostRunner {
   size_t switchesSeen_ = 0;
   size_t audioSeen_ = 0;
   size_t firebaseSeen_ = 0;
+  uint64_t dispatchSeen_ = 0;  // serial of the last event whose records were logged
+  bool sdkHasApp_ = false;
   uint32_t bootCount_ = 0;
   std::map<const engine::Scene*, std::string> sceneNames_;
-  std::map<std::string, uint64_t> saveCounts_;  // file name -> serialise count last seen
+  Stamped saves_;  // saved-game writes not yet logged
   PictureOptions pictures_;
   std::string pendingPicture_;
   std::vector<std::string> picturesWritten_;
   std::unique_ptr<os::ManualClock> clock_;
+  std::unique_ptr<os::ManualClock> steadyClock_;  // with a fixed clock: moved by frames, not by clock steps
   std::unique_ptr<os::FixedSeedSource> seeds_;
 };
 

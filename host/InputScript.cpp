@@ -94,7 +94,10 @@ std::string parseLine(const std::string& raw, int lineNumber, InputScript& scrip
         event.key = static_cast<int>(whole);
         break;
       case 's':
-        if (!parseDouble(arg, event.step)) return "clock step '" + arg + "' is not seconds";
+        // A step may cross the whole range of --clock, no more.
+        if (!parseDouble(arg, event.step) || std::fabs(event.step) > static_cast<double>(LatestClock)) {
+          return "clock step '" + arg + "' is not seconds within +-" + std::to_string(LatestClock);
+        }
         break;
       case 'n':
         if (!plainFileName(arg)) return "screenshot name '" + arg + "' is not a plain file name";
@@ -113,8 +116,11 @@ std::string parseLine(const std::string& raw, int lineNumber, InputScript& scrip
 
 int64_t InputEvent::dueFrame(double dt) const {
   if (byFrame) return frame;
-  // Frame k starts at (k - 1) · dt; a small tolerance keeps 1.5 s at frame 91 with dt 1/60.
-  return static_cast<int64_t>(std::ceil(seconds / dt - 1e-6)) + 1;
+  // Frame k starts at (k - 1) · dt; a small tolerance keeps 1.5 s at frame 91 with dt 1/60. Times beyond
+  // any run stay beyond it.
+  const double k = std::ceil(seconds / dt - 1e-6);
+  if (!(k < 1e18)) return INT64_MAX;
+  return static_cast<int64_t>(k) + 1;
 }
 
 std::string InputEvent::describe() const {

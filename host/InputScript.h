@@ -9,6 +9,9 @@
 
 namespace host {
 
+// The latest fixed clock, 9999-12-31T23:59:59Z in epoch seconds; also the largest clock step.
+inline constexpr int64_t LatestClock = 253402300799;
+
 struct InputEvent {
   enum class Kind {
     Tap,

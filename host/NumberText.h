@@ -6,10 +6,11 @@
 
 namespace host {
 
-// Base-10 integer; false for empty text, trailing characters or overflow.
+// Base-10 integer; false for empty text, blanks, trailing characters or overflow.
 bool parseInt(const std::string& text, int64_t& out);
 
-// Finite decimal number; false for empty text, trailing characters, overflow, inf or NaN.
+// Finite decimal number; false for empty text, blanks, trailing characters, hexadecimal, overflow, inf
+// or NaN.
 bool parseDouble(const std::string& text, double& out);
 
 }  // namespace host

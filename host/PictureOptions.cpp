@@ -71,7 +71,8 @@ std::string pictureUsage() {
          "  --screenshot-every N              write a picture of every Nth frame\n"
          "  --screenshot-dir DIR              folder of the pictures (default: the writable folder)\n"
          "  --real-font-metrics               lay labels out with the font's own metrics\n"
-         "  script command: WHEN screenshot NAME writes NAME.png of that frame\n";
+         "  script command: WHEN screenshot NAME writes NAME.png of that frame\n"
+         "  log lines: picture PATH (written), picture failed PATH\n";
 }
 
 }  // namespace host

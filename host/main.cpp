@@ -5,8 +5,6 @@
 #include "host/InputScript.h"
 #include "host/PictureOptions.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,16 +37,19 @@ int main(int argc, char** argv) {
     }
     script = std::move(loaded.script);
   }
+  if (const std::string problem = host::checkScriptAgainstOptions(options, script); !problem.empty()) {
+    std::fprintf(stderr, "glimmer-host: %s: %s\n", options.script.c_str(), problem.c_str());
+    return 2;
+  }
 
   host::HostRunner runner(options);
   runner.setPictures(pictures.options);
   runner.setEcho(options.verbosity > 0);
-  // Without --frames or --seconds: five seconds, or one second past the script's last event.
-  const int64_t frames = options.frameCount(std::max(5.0, script.lastSeconds(options.dt) + 1.0));
+  const int64_t frames = *options.frameCount(script);
   runner.setScript(std::move(script));
   if (!runner.start()) {
     std::fprintf(stderr, "glimmer-host: %s\n", runner.error().c_str());
-    return 1;
+    return 2;
   }
   runner.run(frames);
   if (options.verbosity > 0) {

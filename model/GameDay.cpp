@@ -5,7 +5,10 @@
 namespace GameDay {
 
 std::optional<int64_t> nextStart(int64_t dayDate) {
-  std::optional<std::tm> local = os::toLocalTime(dayDate - StartOffsetSeconds);
+  // A date so low that the offset cannot be taken off is no day at all: a new day begins.
+  int64_t shifted = 0;
+  if (__builtin_sub_overflow(dayDate, StartOffsetSeconds, &shifted)) return std::nullopt;
+  std::optional<std::tm> local = os::toLocalTime(shifted);
   if (!local) return std::nullopt;
   local->tm_hour = 0;
   local->tm_min = 0;

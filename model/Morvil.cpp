@@ -55,6 +55,7 @@ void Morvil::setState(int32_t state) {
   if (State* current = getStateObject(state_)) current->End(*this);
   if (State* next = getStateObject(state)) {
     state_ = state;
+    harvestReported_ = false;
     next->Begin(*this);
   }
 }
@@ -63,6 +64,7 @@ void Morvil::resumeState(int32_t state) {
   if (State* current = getStateObject(state_)) current->End(*this);
   if (State* next = getStateObject(state)) {
     state_ = state;
+    harvestReported_ = false;
     next->Resume(*this);
   }
 }
@@ -71,11 +73,14 @@ void Morvil::sendEvent(const Event& event, bool catchUp) {
   if (State* current = getStateObject(state_)) current->ProcessEvent(*this, event, catchUp);
 }
 
+void Morvil::completeHarvest() {
+  if (state_ != kStateHarvesting && state_ != kStateAerial) return;
+  harvested();
+  setState(kStateHarvested);
+}
+
 void Morvil::saveMorvilState(MorvilState& record) {
-  if (state_ == kStateHarvesting || state_ == kStateAerial) {
-    harvested();
-    setState(kStateHarvested);
-  }
+  completeHarvest();
   record.state = state_;
   record.morvilId = morvilId_;
   record.baseMorvilId = baseMorvilId_;
@@ -88,8 +93,8 @@ void Morvil::saveMorvilState(MorvilState& record) {
 void Morvil::loadMorvilState(const MorvilState& record) {
   const bool known = record.morvilId >= 0 &&
                      MorvilData::getInstance()->getMorvilEntry(static_cast<uint32_t>(record.morvilId)) != nullptr;
-  const bool isState =
-      getStateObject(record.state) != nullptr && record.state != kStateHarvesting && record.state != kStateAerial;
+  // A harvest or flight saved by another build resumes, so its harvest is counted once.
+  const bool isState = getStateObject(record.state) != nullptr;
   if (!known) {
     // An id from a save without a creature entry: the slot starts empty.
     baseMorvilId_ = 100;
@@ -142,6 +147,10 @@ void Morvil::beginHarvesting() {
 }
 
 void Morvil::harvested() {
+  // Once per harvest: marked before the callback, so a save started inside it (by an observer of the
+  // harvest, medal or rank) does not count the landing creature again.
+  if (harvestReported_) return;
+  harvestReported_ = true;
   if (auto d = delegate_.lock()) d->harvested(*this);
 }
 

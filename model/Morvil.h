@@ -123,9 +123,12 @@ class Morvil {
   void sendEvent(const Event& event, bool catchUp);
   void setReserveToEarlyRatio(float ratio) { reserveToEarlyRatio_ = ratio; }
 
-  // A creature being harvested or in flight is first finished (harvest reported, state 10).
+  // A creature being harvested or in flight is finished: harvest reported (unless it already was), state 10.
+  void completeHarvest();
+  // Completes a harvest in progress first.
   void saveMorvilState(MorvilState& record);
-  // A record whose id has no creature entry, or whose state is not a state, loads as an empty slot.
+  // A record whose id has no creature entry loads as an empty slot; one whose state is not a state
+  // loads in state 0 with its id. A harvest or flight (8, 9) resumes.
   void loadMorvilState(const MorvilState& record);
   void setDelegate(const std::shared_ptr<IMorvilDelegate>& delegate) { delegate_ = delegate; }
 
@@ -140,6 +143,7 @@ class Morvil {
   void beginHarvest();
   void launchMorvil();
   void beginHarvesting();
+  // Reports the harvest to the delegate once per entry into a state.
   void harvested();
   void sowSpore(float amount);
   // Turns into the mutation target (which also becomes the base); nothing without one.
@@ -190,6 +194,7 @@ class Morvil {
   bool sowsSpores_ = false;
   int32_t kind_ = 0;
   float adultScale_ = 0.0f;
+  bool harvestReported_ = false;  // harvested() ran since the state was entered
 };
 
 }  // namespace GameObject

@@ -106,6 +106,9 @@ void SurveyArea::setSurveyAreaNode(ISurveyAreaNode* node) {
 }
 
 void SurveyArea::loadSurveyArea(uint32_t areaId) {
+  // Creatures harvested or in flight are counted before their slots go, as a save would.
+  for (const auto& slot : slots_) slot->getMorvil()->completeHarvest();
+  if (scopSlot_) scopSlot_->getMorvil()->completeHarvest();
   cancelReplanting();
   areaId_ = areaId;
   // 1-2: the area's own copy of its parameters, and its record.

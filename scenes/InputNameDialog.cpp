@@ -4,8 +4,8 @@
 #include "data/StringTableData.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
-#include "platform/firebase/Analytics.h"
 #include "scenes/BaseScene.h"
+#include "services/AnalyticsUtils.h"
 #include "toolkit/AnimationSpriteNode.h"
 #include "toolkit/AnimationSpriteParams.h"
 #include "toolkit/LabelUtils.h"
@@ -22,14 +22,6 @@ constexpr const char* kDecideButton = "button_decide";
 constexpr const char* kCancelButton = "button_cancel";
 constexpr int kFieldZOrder = 100;
 constexpr float kFontSize = 30;
-
-// Logs the event the first time ever, as the flag records.
-void logOnce(flagtype::CommonFlag flag, const char* event) {
-  GameState* state = GameState::getInstance();
-  if (state->isCommonFlagSet(flag)) return;
-  firebase::analytics::LogEvent(event);
-  state->setCommonFlag(flag);
-}
 
 BaseScene* runningSceneBase() { return dynamic_cast<BaseScene*>(engine::Director::getInstance()->getRunningScene()); }
 
@@ -52,7 +44,7 @@ bool InputNameDialog::init(Type type, const ResultCallback& onClosed) {
   TextMap texts;
   texts.emplace("null_text_area", TextData{"CHANGE_NAME", true, 30, 1, 1, {0.5f, 0.5f}});
   ButtonMap buttons;
-  buttons.emplace(kDecideButton, ButtonData{[this] { return decide(); }, true});
+  buttons.emplace(kDecideButton, ButtonData{[this] { return decide(); }, false});
   buttons.emplace(kCancelButton, ButtonData{[] { return 0; }, true});
   if (!NewDialog::init(WindowPath, getButtonSetPath(type), "", {}, "", texts, {}, {}, buttons, {}, onClosed, false)) {
     return false;
@@ -123,33 +115,50 @@ void InputNameDialog::updateErrorLabel() {
 
 int InputNameDialog::decide() {
   const std::string name = typedName();
-  if (!GameState::isEligibleForPlayerName(name)) return 0;
+  if (!GameState::isEligibleForPlayerName(name)) {
+    updateButton();
+    updateErrorLabel();
+    return 0;
+  }
   GameState::getInstance()->setPlayerName(name);
-  logOnce(kFinishedFlag, "name_edit_finish");
+  qfglib::AnalyticsUtils::sendFirstTimeEvent(kFinishedFlag, "name_edit_finish");
+  closeDialog();
   return 0;
 }
 
 std::string InputNameDialog::typedName() const { return editBox ? editBox->getText() : std::string(); }
 
-void InputNameDialog::entered() { logOnce(kOpenedFlag, "name_edit_open"); }
+void InputNameDialog::entered() { qfglib::AnalyticsUtils::sendFirstTimeEvent(kOpenedFlag, "name_edit_open"); }
 
 void InputNameDialog::backKeyPressed() {
   if (GameState::isEligibleForPlayerName(GameState::getInstance()->getPlayerName())) closeDialog();
 }
 
 void InputNameDialog::editBoxEditingDidBegin(engine::EditBox*) {
-  if (BaseScene* scene = runningSceneBase()) scene->showBanner(false);
-  logOnce(kTouchedFlag, "name_edit_touch");
+  if (BaseScene* scene = runningSceneBase()) {
+    scene->showBanner(false);
+    bannerHidden = true;
+  }
+  qfglib::AnalyticsUtils::sendFirstTimeEvent(kTouchedFlag, "name_edit_touch");
 }
 
 void InputNameDialog::editBoxTextChanged(engine::EditBox*, const std::string&) {
   updateButton();
   updateErrorLabel();
-  logOnce(kTypedFlag, "name_edit_input");
+  qfglib::AnalyticsUtils::sendFirstTimeEvent(kTypedFlag, "name_edit_input");
 }
 
 void InputNameDialog::editBoxReturn(engine::EditBox*) {
   updateButton();
   updateErrorLabel();
+  refreshBanner();
+}
+
+void InputNameDialog::editBoxEditingDidEnd(engine::EditBox*) {
+  if (bannerHidden) refreshBanner();
+}
+
+void InputNameDialog::refreshBanner() {
+  bannerHidden = false;
   if (BaseScene* scene = runningSceneBase()) scene->refreshBanner();
 }

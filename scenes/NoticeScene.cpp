@@ -1,13 +1,13 @@
 #include "scenes/NoticeScene.h"
 
 #include "data/CommonFlag.h"
-#include "data/GameState.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/EventListener.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/LayerColor.h"
-#include "platform/firebase/Analytics.h"
+#include "scenes/TitleScene.h"
+#include "services/AnalyticsUtils.h"
 #include "toolkit/LabelUtils.h"
 
 namespace {
@@ -15,14 +15,14 @@ namespace {
 constexpr flagtype::CommonFlag FirstNoticeFlag = 2;  // "first_notice" was logged
 
 BaseScene::SceneFactory& titleFactory() {
-  static BaseScene::SceneFactory factory = []() -> engine::Scene* { return nullptr; };
+  static BaseScene::SceneFactory factory = TitleScene::createScene;
   return factory;
 }
 
 }  // namespace
 
 void NoticeScene::setTitleFactory(SceneFactory factory) {
-  titleFactory() = factory ? std::move(factory) : []() -> engine::Scene* { return nullptr; };
+  titleFactory() = factory ? std::move(factory) : TitleScene::createScene;
 }
 
 const BaseScene::SceneFactory& NoticeScene::getTitleFactory() { return titleFactory(); }
@@ -75,11 +75,7 @@ void NoticeScene::update(float dt) {
         // Leaving before the request: a title that cannot be set up leaves the notice in place.
         phase = Leaving;
         elapsed = 0;
-        GameState* state = GameState::getInstance();
-        if (!state->isCommonFlagSet(FirstNoticeFlag)) {
-          firebase::analytics::LogEvent(FirstNoticeEvent);
-          state->setCommonFlag(FirstNoticeFlag);
-        }
+        qfglib::AnalyticsUtils::sendFirstTimeEvent(FirstNoticeFlag, FirstNoticeEvent);
         gotoTitle();
       }
       break;

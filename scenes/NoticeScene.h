@@ -35,8 +35,8 @@ class NoticeScene : public BaseScene, public create_func<NoticeScene> {
   int32_t getPhase() const { return phase; }
   float getElapsed() const { return elapsed; }
 
-  // Where the notice goes: the title scene's factory. Until one is set the factory gives no scene, the
-  // replacement fails and the notice stays for good.
+  // Where the notice goes: TitleScene::createScene unless another factory is set (null restores it). A
+  // factory that gives no scene fails the replacement, and the notice stays for good.
   static void setTitleFactory(SceneFactory factory);
   static const SceneFactory& getTitleFactory();
 

@@ -43,6 +43,12 @@ void PlayRewardedVideo::onEnter() {
 void PlayRewardedVideo::onExit() {
   Node::onExit();
   unscheduleUpdate();
+  if (musicMuted) restoreMusic();
+}
+
+void PlayRewardedVideo::restoreMusic() {
+  qfglib::SoundManager::getInstance().setBgmVolume(savedMusicVolume);
+  musicMuted = false;
 }
 
 std::string PlayRewardedVideo::errorText(int32_t kind, int64_t code) {
@@ -63,6 +69,7 @@ void PlayRewardedVideo::update(float /*dt*/) {
     case Start:
       savedMusicVolume = sound.getBgmVolume();
       sound.setBgmVolume(0.0f);
+      musicMuted = true;
       if (video && video->isReady()) {
         state = Show;
       } else if (video && video->isLoading()) {
@@ -106,7 +113,7 @@ void PlayRewardedVideo::update(float /*dt*/) {
       }
       break;
     case WaitingForMessage:
-      sound.setBgmVolume(savedMusicVolume);
+      restoreMusic();
       break;
     case NotRewarded:
       showResult(noRewardKey, onNotRewarded);
@@ -144,7 +151,7 @@ std::function<void(int)> PlayRewardedVideo::closer(const Callback& callback) {
 void PlayRewardedVideo::showResult(const std::string& key, const Callback& callback) {
   state = WaitingForMessage;
   if (MessageDialog::showMessage(key, closer(callback))) return;
-  qfglib::SoundManager::getInstance().setBgmVolume(savedMusicVolume);
+  restoreMusic();
   if (callback) callback();
   state = Done;
 }
@@ -155,6 +162,6 @@ void PlayRewardedVideo::showError() {
   const std::string specific = std::string(ErrorMessageKey) + "_" + text;
   const std::string key = MessageManager::getInstance()->isMessageAvailable(specific) ? specific : ErrorMessageKey;
   if (MessageDialog::showSystemMessage(key, {text}, closer(nullptr))) return;
-  qfglib::SoundManager::getInstance().setBgmVolume(savedMusicVolume);
+  restoreMusic();
   state = Done;
 }

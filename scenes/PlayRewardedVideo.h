@@ -2,7 +2,8 @@
 // One play of the ad manager's rewarded video, shown modally by the calling screen: the music is muted,
 // an ad is loaded when none is ready and then shown; a message tells the player whether the reward was
 // earned or what failed; then the music is restored, the caller's callback runs (reward or no reward;
-// never after a failure) and the node removes itself. Nothing below the node receives touches meanwhile.
+// never after a failure) and the node removes itself. A play that leaves the stage early restores the
+// music too. Nothing below the node receives touches meanwhile.
 // The ad's state is polled once per frame; at most one state step is taken per frame. Main thread.
 
 #include "platform/engine/Node.h"
@@ -71,6 +72,7 @@ class PlayRewardedVideo : public engine::Node, public create_func<PlayRewardedVi
   void showError();
   // A callback for the message that keeps this node alive until the message is gone.
   std::function<void(int)> closer(const Callback& callback);
+  void restoreMusic();
 
   State state = Start;
   std::string rewardKey;
@@ -79,6 +81,7 @@ class PlayRewardedVideo : public engine::Node, public create_func<PlayRewardedVi
   Callback onNotRewarded;
   NowLoading* overlay = nullptr;  // retained
   float savedMusicVolume = 0.0f;
+  bool musicMuted = false;  // by this play, not yet restored
   ErrorKind errorKind = NoError;
   int64_t errorCode = 0;
 };

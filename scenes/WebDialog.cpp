@@ -20,14 +20,26 @@
 #include "toolkit/AnimationSpriteNode.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <string_view>
 
 const char* const WebDialog::UrlPrefix = GLIMMER_WEB_SITE_URL;
 
 namespace {
 
-// The worker re-reads the installed clock at least this often while it waits.
+// The worker re-reads the installed steady clock at least this often while it waits.
 constexpr std::chrono::milliseconds kClockPollInterval(100);
+
+// Only web addresses go to the system browser: no other scheme a page may link to.
+bool isWebAddress(const std::string& address) {
+  const auto startsWithNoCase = [&address](std::string_view prefix) {
+    return address.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), address.begin(),
+                      [](char p, char c) { return std::tolower(static_cast<unsigned char>(c)) == p; });
+  };
+  return startsWithNoCase("https://") || startsWithNoCase("http://");
+}
 
 }  // namespace
 
@@ -103,6 +115,7 @@ bool WebDialog::init(const std::string& firstUrl, NowLoading::Type type) {
   });
   webView->setOnShouldStartLoading([this](engine::WebView*, const std::string& next) {
     if (next == url || isInAppUrl(next)) return true;
+    if (!isWebAddress(next)) return false;
     if (engine::Application* app = engine::Application::getInstance()) {
       app->openURL(next);
     } else {
@@ -225,7 +238,7 @@ void WebDialog::onExit() {
 }
 
 void WebDialog::startLoadTimeout() {
-  loadDeadlineMicros = os::nowMicros() + int64_t{ConnectionTimeOutInSec} * 1000000;
+  loadDeadlineMicros = os::steadyMicros() + int64_t{ConnectionTimeOutInSec} * 1000000;
   loadTimeoutShared = std::make_shared<LoadTimeout>();
   std::shared_ptr<LoadTimeout> shared = loadTimeoutShared;
   const int64_t deadline = loadDeadlineMicros;
@@ -234,7 +247,7 @@ void WebDialog::startLoadTimeout() {
 
 bool WebDialog::loadTimedOut() {
   // Without a worker (none could be started) the main thread reads the clock itself.
-  if (!loadTimeout.valid()) return os::nowMicros() >= loadDeadlineMicros;
+  if (!loadTimeout.valid()) return os::steadyMicros() >= loadDeadlineMicros;
   return loadTimeout.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
@@ -250,7 +263,7 @@ void WebDialog::releaseLoadTimeout() {
 void WebDialog::waitForLoadTimeout(const std::shared_ptr<LoadTimeout>& shared, int64_t deadlineMicros) {
   std::unique_lock<std::mutex> lock(shared->mutex);
   while (!shared->released) {
-    const int64_t left = deadlineMicros - os::nowMicros();
+    const int64_t left = deadlineMicros - os::steadyMicros();
     if (left <= 0) return;
     shared->condition.wait_for(
         lock, std::min<std::chrono::microseconds>(std::chrono::microseconds(left), kClockPollInterval));

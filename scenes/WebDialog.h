@@ -1,9 +1,10 @@
 #pragma once
 // The in-app web page dialog: the embedded web view over the drawable part of the running scene, above
 // a grey tool bar with a back and a close button. The busy overlay turns while the first page loads;
-// once it has loaded the dialog fades in. Links outside the site's in-app pages open in the system
-// browser. When the first page fails, or has not loaded within ConnectionTimeOutInSec seconds of the
-// installed clock, an error message is shown and the dialog removes itself. The time-out is waited out
+// once it has loaded the dialog fades in. Web links (http, https) outside the site's in-app pages open
+// in the system browser; links of any other scheme are ignored. When the first page fails, or has not
+// loaded within ConnectionTimeOutInSec seconds of the installed steady clock, an error message is
+// shown and the dialog removes itself. The time-out is waited out
 // by one worker thread. Main thread only, but for that worker.
 
 #include "platform/engine/Layer.h"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the test configuration (AddressSanitizer + UndefinedBehaviorSanitizer)
-# with the benchmarks, and runs every test with CTest.
+# with the benchmarks, and runs every test with CTest: one short line per finished test, the output of
+# each failing test, then CTest's summary; its full output is kept in BUILD_DIR/ctest.log. The exit
+# status is CTest's.
 # Environment: BUILD_DIR (default build/test), GLIMMER_WERROR=ON|OFF (default ON), JOBS.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,4 +20,10 @@ cmake -S "$root" -B "$build_dir" -G Ninja \
   -DGLIMMER_BUILD_TESTS=ON -DGLIMMER_BUILD_BENCH=ON \
   "${launcher[@]}"
 cmake --build "$build_dir" -j "$jobs"
-ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs" "$@"
+log="$build_dir/ctest.log"
+echo "run-tests: full CTest output in $log"
+# CTest pads each test name with dots to the longest name and prints parameter dumps; the console
+# gets the short form and no start lines. With pipefail the pipeline fails when CTest does.
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs" "$@" 2>&1 | tee "$log" |
+  sed -u -E -e '/^ *Start +[0-9]+: /d' \
+    -e '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /{s/ \.{2,}(\**)[[:space:]]*/ \1/;s/  # GetParam\(\) = .* (Passed|\*\*\*|Not Run)/ \1/}'

@@ -14,6 +14,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev
+  tzdata
 )
 
 missing=()

@@ -75,4 +75,11 @@ void AnalyticsUtils::sendHarvestEvent(unsigned int id) {
   }
 }
 
+void AnalyticsUtils::sendFirstTimeEvent(flagtype::CommonFlag flag, const char* eventName) {
+  GameState* state = GameState::getInstance();
+  if (state->isCommonFlagSet(flag)) return;
+  firebase::analytics::LogEvent(eventName);
+  state->setCommonFlag(flag);
+}
+
 }  // namespace qfglib

@@ -7,6 +7,7 @@
 #include "platform/engine/HttpResponse.h"
 #include "platform/os/Rand.h"
 
+#include <cctype>
 #include <vector>
 
 const char* const WebInfoManager::BaseUrl = GLIMMER_WEB_INFO_BASE_URL;
@@ -21,6 +22,17 @@ std::string trimmed(const std::string& text) {
   while (begin < end && isSpace(text[begin])) ++begin;
   while (end > begin && isSpace(text[end - 1])) --end;
   return text.substr(begin, end - begin);
+}
+
+// The address is opened in the in-app web view and stored: only a secure web address is taken.
+bool isHttpsAddress(const std::string& url) {
+  static constexpr char kScheme[] = "https://";
+  constexpr size_t kLength = sizeof(kScheme) - 1;
+  if (url.size() <= kLength) return false;
+  for (size_t i = 0; i < kLength; ++i) {
+    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -62,7 +74,7 @@ void WebInfoManager::setInfoKeyAndUrl(const std::string& text) {
       pieces.back().push_back(c);
     }
   }
-  if (pieces.size() == 2 && !pieces[0].empty() && !pieces[1].empty()) {
+  if (pieces.size() == 2 && !pieces[0].empty() && isHttpsAddress(pieces[1])) {
     infoKey = pieces[0];
     infoUrl = pieces[1];
   } else {

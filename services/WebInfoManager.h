@@ -34,7 +34,8 @@ class WebInfoManager : public engine::Ref, public create_func<WebInfoManager> {
   static std::string getInfoSettingFileUrl();
   // State done; on 200 the trimmed body is parsed and success set, otherwise success cleared.
   void responceCallback(engine::HttpClient* client, engine::HttpResponse* response);
-  // "key,url" with exactly two non-empty pieces sets both; anything else clears both.
+  // "key,url" with exactly two pieces, a non-empty key and an https address (scheme in any case, something
+  // after it) sets both; anything else clears both ("no information").
   void setInfoKeyAndUrl(const std::string& text);
 
   State state = Idle;

@@ -36,14 +36,49 @@ uint8_t opacityByte(float opacity) {
   return value >= 255.0f ? 255 : static_cast<uint8_t>(value);
 }
 
+// The files being made on the main thread, outermost first. A file that nests itself, directly,
+// through other files or through an event effect that starts while it is made, would otherwise
+// recurse until the stack runs out.
+struct FilesBeingMade {
+  std::vector<std::string> paths;  // files read by path
+  std::vector<const void*> data;   // every file's bytes, whatever their source
+};
+FilesBeingMade& filesBeingMade() {
+  static FilesBeingMade files;
+  return files;
+}
+
+template <typename T>
+class ChainEntry {
+ public:
+  ChainEntry(std::vector<T>& chain, T value) : chain_(chain) { chain_.push_back(std::move(value)); }
+  ~ChainEntry() { chain_.pop_back(); }
+  ChainEntry(const ChainEntry&) = delete;
+  ChainEntry& operator=(const ChainEntry&) = delete;
+
+ private:
+  std::vector<T>& chain_;
+};
+
+template <typename T>
+bool onChain(const std::vector<T>& chain, const T& value) {
+  return std::find(chain.begin(), chain.end(), value) != chain.end();
+}
+
 }  // namespace
 
 AnimationSpriteNode* AnimationSpriteNode::create(const std::string& path, const std::string& animation) {
+  auto& paths = filesBeingMade().paths;
+  if (onChain(paths, path)) {
+    std::fprintf(stderr, "AnimationSpriteNode: the animation file \"%s\" contains itself\n", path.c_str());
+    return nullptr;
+  }
   SharedBytes data = AnimationFile::load(path);
   if (!data) {
     std::fprintf(stderr, "AnimationSpriteNode: cannot read the animation file \"%s\"\n", path.c_str());
     return nullptr;
   }
+  const ChainEntry<std::string> entry(paths, path);
   return create(data, AnimationFile::directoryOf(path), animation);
 }
 
@@ -79,6 +114,13 @@ void AnimationSpriteNode::releaseContent() {
 bool AnimationSpriteNode::initWithAnimData(const SharedBytes& data, const std::string& directory,
                                            const std::string& animation) {
   if (!AnimationFile::root(data) || !Node::init()) return false;
+  auto& chain = filesBeingMade().data;
+  if (chain.size() >= kMaxNestingDepth || onChain(chain, static_cast<const void*>(data.get()))) {
+    std::fprintf(stderr, "AnimationSpriteNode: an animation file in \"%s\" contains itself or nests too deep\n",
+                 directory.c_str());
+    return false;
+  }
+  const ChainEntry<const void*> entry(chain, data.get());
   setCascadeColorEnabled(true);
   setCascadeOpacityEnabled(true);
   releaseContent();
@@ -130,7 +172,9 @@ engine::Node* AnimationSpriteNode::makeSceneNode(int id, AnimationNodeKind kind,
       return CustomSprite::create();
     case AnimationNodeKind::Instance: {
       const std::string path = AnimationFile::instancePath(directory_, param.fileName);
-      SharedBytes data = AnimationFile::load(path);
+      auto& paths = filesBeingMade().paths;
+      SharedBytes data = onChain(paths, path) ? nullptr : AnimationFile::load(path);
+      const ChainEntry<std::string> entry(paths, path);
       auto* instance = data ? create(data, directory_, "normal") : nullptr;
       if (!instance) {
         std::fprintf(stderr, "AnimationSpriteNode: nested animation \"%s\" of node %d cannot be made\n", path.c_str(),

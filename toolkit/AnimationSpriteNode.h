@@ -14,6 +14,7 @@
 #include "toolkit/AnimationSpriteParams.h"
 #include "toolkit/AnimationSpritePlayer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -36,9 +37,12 @@ class AnimationSpriteNode : public engine::Node {
   static constexpr float kWarmUpStep = 0.016666668f;
   // A file node's scene node gets z order and tag kChildOrderStep x (its parent's child count).
   static constexpr int kChildOrderStep = 10;
+  // Files nested deeper than this, or nesting a file being made, leave their slot empty.
+  static constexpr size_t kMaxNestingDepth = 16;
 
   // Reads the whole file (not localised); the directory is the path up to its last "/". Null when
-  // the file is missing, unreadable or malformed. An empty animation name plays the first one.
+  // the file is missing, unreadable or malformed, or is being made already (it nests itself). An
+  // empty animation name plays the first one.
   static AnimationSpriteNode* create(const std::string& path, const std::string& animation);
   // From bytes already in memory (verified, or built in code); null for empty bytes.
   static AnimationSpriteNode* create(const SharedBytes& data, const std::string& directory,

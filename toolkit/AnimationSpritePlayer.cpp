@@ -349,6 +349,8 @@ void AnimationSpritePlayer::evaluate(SpriteParams& params) {
   const auto* sheets = textures();
   const float frame = currentFrame_;
   const float previousFrame = previousFrame_;
+  evaluateLanes(frame);
+
   const size_t count = std::min(partViews_.size(), params.size());
   for (size_t i = 0; i < count; ++i) {
     const auto& part = partViews_[i];
@@ -359,29 +361,122 @@ void AnimationSpritePlayer::evaluate(SpriteParams& params) {
     record.scaleX = part.scaleX;
     record.scaleY = part.scaleY;
     record.rotation = part.rotation;
-    record.dirty = 0;
-    // The number tracks' bits are gathered apart and merged at the end, so that the tracks of a
-    // part do not wait on each other's read-modify-write of the record's bits.
-    uint32_t numberBits = 0;
-    const uint32_t end = part.firstTrack + part.trackCount;
-    for (uint32_t t = part.firstTrack; t < end; ++t) {
-      auto& view = trackViews_[t];
-      if (view.action == TrackAction::Number) {
-        storeNumber(record, view, numberValue(view, trackSources_[t], frame), sheets);
-        numberBits |= kNumberTargets[view.target].bit;
-      } else {
-        applyTrack(static_cast<int>(i), record, view, trackSources_[t], sheets, frame, previousFrame);
-      }
+    record.dirty = part.numberBits;
+  }
+  // Tracks of one part write different fields, so number tracks and the others may go apart; among
+  // number tracks of one field the later one wins, as lanes keep the track order.
+  const float* values = laneValue_.data();
+  if (count == partViews_.size()) [[likely]] {
+    char* base = reinterpret_cast<char*>(params.data());
+    const uint32_t* offsets = laneOffset_.data();
+    const float* signs = laneSign_.data();
+    const uint8_t* integer = laneInteger_.data();
+    for (size_t i = 0; i < lanes_.size(); ++i) {
+      if (offsets[i] == kNoLaneOffset) continue;
+      const float value = integer[i] != 0 ? std::trunc(values[i]) : values[i];
+      *reinterpret_cast<float*>(base + offsets[i]) = signs[i] * value;
     }
-    record.dirty |= numberBits;
+    for (const uint32_t i : specialLanes_) {
+      const NumberLane& lane = lanes_[i];
+      storeNumber(params[lane.part], trackViews_[lane.track], lane.integer ? std::trunc(values[i]) : values[i], sheets);
+    }
+  } else {
+    // Fewer records than parts (a malformed file): only the parts that have one.
+    for (size_t i = 0; i < lanes_.size(); ++i) {
+      const NumberLane& lane = lanes_[i];
+      if (lane.part >= count) continue;
+      const float value = lane.integer ? std::trunc(values[i]) : values[i];
+      storeNumber(params[lane.part], trackViews_[lane.track], value, sheets);
+    }
+  }
+  for (const OtherTrack& other : otherTracks_) {
+    if (other.part >= count) continue;
+    applyTrack(static_cast<int>(other.part), params[other.part], trackViews_[other.track], trackSources_[other.track],
+               sheets, frame, previousFrame);
   }
   firstEvaluation_ = false;
+}
+
+void AnimationSpritePlayer::refreshLanes(float frame) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  laneWindowStart_ = -kInfinity;
+  laneWindowEnd_ = kInfinity;
+  curveLanes_.clear();
+  linearLaneCount_ = 0;
+  hermiteLaneCount_ = 0;
+  for (size_t i = 0; i < lanes_.size(); ++i) {
+    auto& view = trackViews_[lanes_[i].track];
+    auto& source = trackSources_[lanes_[i].track];
+    if (!(view.rangeStart <= frame && frame < view.rangeEnd)) refreshSegment(view, source, frame);
+    // Keys out of order give an empty range, and so an empty window: refreshed every frame.
+    laneWindowStart_ = std::max(laneWindowStart_, view.rangeStart);
+    laneWindowEnd_ = std::min(laneWindowEnd_, view.rangeEnd);
+    const bool interpolated = view.mode == SegmentMode::Linear || view.mode == SegmentMode::Hermite;
+    laneK0_[i] = view.k0;
+    laneSpan_[i] = interpolated ? view.span : 1.0f;
+    laneV0_[i] = view.v0;
+    laneV1_[i] = view.v1;
+    laneP2_[i] = source.p2;
+    laneP4_[i] = source.p4;
+    laneHermite_[i] = view.mode == SegmentMode::Hermite ? -1 : 0;
+    if (view.mode == SegmentMode::Linear) {
+      ++linearLaneCount_;
+    } else if (view.mode == SegmentMode::Hermite) {
+      ++hermiteLaneCount_;
+    } else {
+      curveLanes_.push_back(static_cast<uint32_t>(i));
+    }
+  }
+}
+
+// The formulas are those of weighedValue over linearly and hermite weights, written as plain loops
+// over the lane arrays so that they vectorise; IEEE arithmetic gives the same bits either way.
+void AnimationSpritePlayer::evaluateLanes(float frame) {
+  if (!(laneWindowStart_ <= frame && frame < laneWindowEnd_)) refreshLanes(frame);
+  const size_t n = lanes_.size();
+  const float* k0 = laneK0_.data();
+  const float* span = laneSpan_.data();
+  const float* v0 = laneV0_.data();
+  const float* v1 = laneV1_.data();
+  float* out = laneValue_.data();
+  if (linearLaneCount_ > 0) {
+    for (size_t i = 0; i < n; ++i) {
+      const float t = (frame - k0[i]) / span[i];
+      out[i] = 0.0f + (1 - t) * v0[i] + t * v1[i];
+    }
+  }
+  if (hermiteLaneCount_ > 0) {
+    const float* p2 = laneP2_.data();
+    const float* p4 = laneP4_.data();
+    float* hermiteOut = laneHermiteValue_.data();
+    for (size_t i = 0; i < n; ++i) {
+      const auto w = hermiteWeights((frame - k0[i]) / span[i], p2[i], p4[i]);
+      hermiteOut[i] = w.a + w.w0 * v0[i] + w.w1 * v1[i];
+    }
+    const int32_t* hermite = laneHermite_.data();
+    for (size_t i = 0; i < n; ++i) {
+      if (hermite[i] != 0) out[i] = hermiteOut[i];
+    }
+  }
+  for (const uint32_t i : curveLanes_) {
+    const auto& view = trackViews_[lanes_[i].track];
+    const auto& source = trackSources_[lanes_[i].track];
+    out[i] =
+        view.mode == SegmentMode::Bezier
+            ? weighedValue(view, bezierWeights(view.k0, source.k1, source.p1, source.p2, source.p3, source.p4, frame))
+            : view.held;
+  }
 }
 
 void AnimationSpritePlayer::buildViews(const QFGLib::AnimationData& animation) {
   partViews_.clear();
   trackViews_.clear();
   trackSources_.clear();
+  lanes_.clear();
+  otherTracks_.clear();
+  curveLanes_.clear();
+  laneWindowStart_ = 0;
+  laneWindowEnd_ = -1;
   const auto* parts = animation.parts();
   if (parts == nullptr) return;
   for (const auto* part : *parts) {
@@ -393,11 +488,22 @@ void AnimationSpritePlayer::buildViews(const QFGLib::AnimationData& animation) {
                   base.rotation(),
                   static_cast<uint32_t>(trackViews_.size()),
                   0,
+                  0,
                   part->attributes() != nullptr};
     if (view.hasTracks) {
       for (const auto* attribute : *part->attributes()) {
         const auto track = trackOf(*attribute);
         if (track.view.action == TrackAction::Ignore) continue;
+        const auto partIndex = static_cast<uint32_t>(partViews_.size());
+        const auto trackIndex = static_cast<uint32_t>(trackViews_.size());
+        if (track.view.action == TrackAction::Number) {
+          const auto& target = kNumberTargets[track.view.target];
+          lanes_.push_back(
+              {target.field, target.sign, partIndex, trackIndex, track.view.type != AttributeValue::FloatValues});
+          view.numberBits |= target.bit;
+        } else {
+          otherTracks_.push_back({partIndex, trackIndex});
+        }
         trackViews_.push_back(track.view);
         trackSources_.push_back(track.source);
       }
@@ -405,6 +511,35 @@ void AnimationSpritePlayer::buildViews(const QFGLib::AnimationData& animation) {
     view.trackCount = static_cast<uint32_t>(trackViews_.size()) - view.firstTrack;
     partViews_.push_back(view);
   }
+  const size_t n = lanes_.size();
+  // Each plain lane's float as a byte offset from the first record, which holds for any record
+  // vector of this file.
+  laneOffset_.assign(n, kNoLaneOffset);
+  laneSign_.assign(n, 1.0f);
+  laneInteger_.assign(n, 0);
+  specialLanes_.clear();
+  SpriteParam probe;
+  const char* probeStart = reinterpret_cast<const char*>(&probe);
+  for (size_t i = 0; i < n; ++i) {
+    const NumberLane& lane = lanes_[i];
+    if (lane.field == nullptr) {
+      specialLanes_.push_back(static_cast<uint32_t>(i));
+      continue;
+    }
+    const auto fieldOffset = reinterpret_cast<const char*>(&(probe.*lane.field)) - probeStart;
+    const size_t offset = size_t{lane.part} * sizeof(SpriteParam) + static_cast<size_t>(fieldOffset);
+    if (offset >= kNoLaneOffset) {
+      specialLanes_.push_back(static_cast<uint32_t>(i));
+      continue;
+    }
+    laneOffset_[i] = static_cast<uint32_t>(offset);
+    laneSign_[i] = lane.sign;
+    laneInteger_[i] = lane.integer ? 1 : 0;
+  }
+  for (auto* lane : {&laneK0_, &laneSpan_, &laneV0_, &laneV1_, &laneP2_, &laneP4_, &laneValue_, &laneHermiteValue_}) {
+    lane->assign(n, 0.0f);
+  }
+  laneHermite_.assign(n, 0);
 }
 
 void AnimationSpritePlayer::updateNode(int nodeId, SpriteParam& record, const QFGLib::AnimationPart& part,

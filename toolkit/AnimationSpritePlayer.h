@@ -175,12 +175,29 @@ class AnimationSpritePlayer {
     TrackSource source;
   };
 
-  // A part's per-frame base values and its tracks in tracks_.
+  // A part's per-frame base values, its tracks in trackViews_ and the bits its number tracks set.
   struct PartView {
     float x = 0, y = 0, scaleX = 0, scaleY = 0, rotation = 0;
     uint32_t firstTrack = 0;
     uint32_t trackCount = 0;
+    uint32_t numberBits = 0;
     bool hasTracks = false;
+  };
+
+  // Where a number track's value goes: a float of its part's record (times the sign), or, without
+  // a field, the cell or z through storeNumber.
+  struct NumberLane {
+    float SpriteParam::*field = nullptr;
+    float sign = 1;
+    uint32_t part = 0;
+    uint32_t track = 0;
+    bool integer = false;  // the value is truncated toward zero
+  };
+
+  // A track evaluated on its own (toggles, colours, vertices, triggers, events).
+  struct OtherTrack {
+    uint32_t part = 0;
+    uint32_t track = 0;
   };
 
   static Track trackOf(const QFGLib::Attribute& track);
@@ -189,6 +206,9 @@ class AnimationSpritePlayer {
   static void refreshSegment(TrackView& view, TrackSource& source, float frame);
   static InterpolatedParams weightsAt(const TrackView& view, const TrackSource& source, float frame);
   static float numberValue(TrackView& view, TrackSource& source, float frame);
+  // Finds every number track's segment at `frame` again, with the frames for which all of them hold.
+  void refreshLanes(float frame);
+  void evaluateLanes(float frame);
   // Stores a number track's value (the caller sets its bit).
   void storeNumber(SpriteParam& record, const TrackView& view, float value, const QFGLib::TextureData* textures) const;
   void applyTrack(int nodeId, SpriteParam& record, TrackView& view, TrackSource& source,
@@ -216,6 +236,26 @@ class AnimationSpritePlayer {
   std::vector<PartView> partViews_;
   std::vector<TrackView> trackViews_;      // the tracks of the selected animation, parts in order
   std::vector<TrackSource> trackSources_;  // the same tracks' sources
+  // The number tracks of the selected animation, in track order, evaluated side by side while the
+  // frame stays in [laneWindowStart_, laneWindowEnd_), where no track's segment changes. The
+  // arrays hold each lane's segment: first key frame, span, key values, hermite handles, and
+  // whether it is a hermite segment (-1) or not (0); laneValue_ receives the frame's values.
+  std::vector<NumberLane> lanes_;
+  std::vector<float> laneK0_, laneSpan_, laneV0_, laneV1_, laneP2_, laneP4_, laneValue_, laneHermiteValue_;
+  std::vector<int32_t> laneHermite_;
+  // Plain lanes' destinations: byte offsets from the first record (kNoLaneOffset for the cell, the
+  // z and offsets beyond 32 bits, which go through storeNumber from specialLanes_), signs, and
+  // whether values are truncated.
+  static constexpr uint32_t kNoLaneOffset = 0xFFFFFFFF;
+  std::vector<uint32_t> laneOffset_;
+  std::vector<float> laneSign_;
+  std::vector<uint8_t> laneInteger_;
+  std::vector<uint32_t> specialLanes_;
+  std::vector<uint32_t> curveLanes_;  // lanes neither linear nor hermite: Bezier and held values
+  uint32_t linearLaneCount_ = 0;
+  uint32_t hermiteLaneCount_ = 0;
+  float laneWindowStart_ = 0, laneWindowEnd_ = -1;
+  std::vector<OtherTrack> otherTracks_;
   // Set by a selection: the next evaluation fires the keys of [0, current] instead of
   // (previous, current], so each event and trigger key fires once.
   bool firstEvaluation_ = true;

@@ -45,6 +45,7 @@ ModScrollView* ModScrollView::create(const engine::Size& size, engine::Node* nod
 
 ModScrollView::~ModScrollView() {
   if (animatedScroll) animatedScroll->release();
+  for (engine::Touch* touch : touches) touch->release();
 }
 
 bool ModScrollView::init() { return initWithViewSize(engine::Size(200, 200), nullptr); }
@@ -93,17 +94,20 @@ void ModScrollView::setTouchEnabled(bool enabled) {
   } else {
     dragging = false;
     touchMoved = false;
-    touches.clear();
+    dropTouches();
   }
 }
 
 void ModScrollView::setContainer(engine::Node* node) {
   if (!node) return;
+  // The node may be the current container, which the clearing would free.
+  node->retain();
   removeAllChildrenWithCleanup(true);
   container = node;
   container->setIgnoreAnchorPointForPosition(false);
   container->setAnchorPoint(engine::Vec2(0, 0));
   Layer::addChild(container, container->getLocalZOrder());
+  node->release();
   setViewSize(viewSize);
 }
 
@@ -128,7 +132,10 @@ void ModScrollView::addChild(engine::Node* child, int localZOrder) {
 
 void ModScrollView::removeChild(engine::Node* child, bool cleanup) {
   if (!child) return;
-  if (child == container || !container) {
+  if (child == container) {
+    forgetContainer();
+    Layer::removeChild(child, cleanup);
+  } else if (!container) {
     Layer::removeChild(child, cleanup);
   } else {
     container->removeChild(child, cleanup);
@@ -136,9 +143,17 @@ void ModScrollView::removeChild(engine::Node* child, bool cleanup) {
 }
 
 void ModScrollView::removeAllChildrenWithCleanup(bool cleanup) {
-  if (container) container->removeAllChildrenWithCleanup(cleanup);
+  engine::Node* old = container;
+  forgetContainer();  // until setContainer gives a new one
+  if (old) old->removeAllChildrenWithCleanup(cleanup);
   Layer::removeAllChildrenWithCleanup(cleanup);
-  container = nullptr;  // until setContainer gives a new one
+}
+
+void ModScrollView::forgetContainer() {
+  if (!container) return;
+  stopTimedScroll();
+  unschedule(kDeaccelerateKey);
+  container = nullptr;
 }
 
 // ---- offsets
@@ -200,13 +215,17 @@ void ModScrollView::setContentOffsetInDuration(const engine::Vec2& offset, float
 }
 
 void ModScrollView::stopAnimatedContentOffset() {
+  stopTimedScroll();
+  didScroll();
+}
+
+void ModScrollView::stopTimedScroll() {
   if (animatedScroll) {
     if (container) container->stopAction(animatedScroll);
     animatedScroll->release();
     animatedScroll = nullptr;
   }
   unschedule(kAnimatedScrollKey);
-  didScroll();
 }
 
 void ModScrollView::performedAnimatedScroll(float /*dt*/) {
@@ -352,10 +371,32 @@ bool ModScrollView::isTouchHeld(const engine::Touch* touch) const {
   return std::find(touches.begin(), touches.end(), touch) != touches.end();
 }
 
+bool ModScrollView::dropTouch(engine::Touch* touch) {
+  const auto held = std::find(touches.begin(), touches.end(), touch);
+  if (held == touches.end()) return false;
+  touches.erase(held);
+  touch->release();
+  return true;
+}
+
+void ModScrollView::dropTouches() {
+  for (engine::Touch* touch : touches) touch->release();
+  touches.clear();
+}
+
+void ModScrollView::lastTouchGone() {
+  dragging = false;
+  touchMoved = false;
+  if (bounceable && !animatedScroll && !isScheduled(kDeaccelerateKey)) relocateContainer(true);
+}
+
 bool ModScrollView::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
   if (!isVisible() || !hasVisibleParents()) return false;
   if (touches.size() > 2 || touchMoved || !getViewRect().containsPoint(touch->getLocation())) return false;
-  if (!isTouchHeld(touch)) touches.push_back(touch);
+  if (!isTouchHeld(touch)) {
+    touch->retain();
+    touches.push_back(touch);
+  }
   if (touches.size() == 1) {
     touchPoint = convertTouchToNodeSpace(touch);
     touchMoved = false;
@@ -402,6 +443,8 @@ void ModScrollView::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/)
       const float factor = view ? (view->getScaleX() + view->getScaleY()) / 2 : 1;
       if (std::fabs(travel * factor / static_cast<float>(engine::Device::getDPI())) < MoveInch) return;
       step = engine::Vec2(0, 0);  // the first step past the threshold is dropped
+      // The finger takes over from a spring-back or another timed scroll.
+      if (animatedScroll) stopAnimatedContentOffset();
     }
     touchPoint = newPoint;
     touchMoved = true;
@@ -417,27 +460,21 @@ void ModScrollView::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/)
 }
 
 void ModScrollView::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
-  if (!isVisible()) return;
-  const auto held = std::find(touches.begin(), touches.end(), touch);
-  if (held != touches.end()) {
-    if (touches.size() == 1 && touchMoved) schedule([this](float dt) { deaccelerateScrolling(dt); }, kDeaccelerateKey);
-    touches.erase(held);
-  }
-  if (touches.empty()) {
-    dragging = false;
-    touchMoved = false;
-  }
+  // Only the inertia waits for the view to be shown: the touch itself always goes.
+  const bool fling = isVisible() && touches.size() == 1 && touchMoved && isTouchHeld(touch);
+  if (fling) schedule([this](float dt) { deaccelerateScrolling(dt); }, kDeaccelerateKey);
+  if (dropTouch(touch) && touches.empty()) lastTouchGone();
 }
 
 void ModScrollView::onTouchCancelled(engine::Touch* touch, engine::Event* /*event*/) {
-  if (!isVisible()) return;
-  const auto held = std::find(touches.begin(), touches.end(), touch);
-  if (held == touches.end()) return;
-  touches.erase(held);
-  if (touches.empty()) {
-    dragging = false;
-    touchMoved = false;
-  }
+  if (dropTouch(touch) && touches.empty()) lastTouchGone();
+}
+
+void ModScrollView::onExit() {
+  Layer::onExit();
+  dropTouches();
+  dragging = false;
+  touchMoved = false;
 }
 
 // ---- clipping

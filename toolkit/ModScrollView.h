@@ -101,6 +101,8 @@ class ModScrollView : public engine::Layer, public engine::ActionTweenDelegate {
   void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
   void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override;
+  // Leaving the stage drops the touches held.
+  void onExit() override;
 
  private:
   void updateInset();
@@ -112,6 +114,15 @@ class ModScrollView : public engine::Layer, public engine::ActionTweenDelegate {
   void onBeforeDraw();
   void onAfterDraw();
   bool isTouchHeld(const engine::Touch* touch) const;
+  // Drops one held touch (false when it is not held) or all of them.
+  bool dropTouch(engine::Touch* touch);
+  void dropTouches();
+  // After the last finger: dragging ends, and without inertia a rubber band pulled out springs back.
+  void lastTouchGone();
+  // Stops the timed scroll without reporting it.
+  void stopTimedScroll();
+  // The container leaves the view: nothing may move it any more.
+  void forgetContainer();
 
   ModScrollViewDelegate* delegate = nullptr;
   Direction direction = Both;
@@ -125,7 +136,7 @@ class ModScrollView : public engine::Layer, public engine::ActionTweenDelegate {
   engine::Vec2 scrollDistance;
   engine::Vec2 touchPoint;
   float touchLength = 0;
-  std::vector<engine::Touch*> touches;  // held in arrival order (not retained: the view owns the gesture)
+  std::vector<engine::Touch*> touches;  // held in arrival order, retained
   engine::Size viewSize;
   float minScale = 1;
   float maxScale = 1;

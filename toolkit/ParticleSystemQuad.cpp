@@ -14,8 +14,12 @@ constexpr float kDegreesToRadians = 0.017453292f;
 static_assert(sizeof(engine::V3F_C4B_T2F) == 24, "a vertex is 24 bytes");
 static_assert(sizeof(engine::V3F_C4B_T2F_Quad) == 96, "a quad is 96 bytes");
 
-// Truncated, and kept in the byte's range (colours are not clamped while particles age).
-uint8_t colorByte(float v) { return static_cast<uint8_t>(std::clamp(v * 255.0f, 0.0f, 255.0f)); }
+// Truncated, and kept in the byte's range (colours are not clamped while particles age); NaN is 0.
+uint8_t colorByte(float v) {
+  const float scaled = v * 255.0f;
+  if (!(scaled > 0.0f)) return 0;
+  return scaled >= 255.0f ? 255 : static_cast<uint8_t>(scaled);
+}
 
 }  // namespace
 
@@ -26,6 +30,11 @@ ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int numberOfPar
 ParticleSystemQuad* ParticleSystemQuad::create() { return createWithTotalParticles(150); }
 
 bool ParticleSystemQuad::initWithTotalParticles(int numberOfParticles) {
+  if (numberOfParticles > kMaxParticles) {
+    std::fprintf(stderr, "ParticleSystemQuad: %d particles is more than the %d an emitter can draw\n",
+                 numberOfParticles, kMaxParticles);
+    return false;
+  }
   if (!ParticleSystem::initWithTotalParticles(numberOfParticles)) return false;
   if (!allocateQuads(numberOfParticles)) return false;
   initIndices(numberOfParticles);
@@ -101,6 +110,7 @@ void ParticleSystemQuad::initTexCoordsWithRect(const engine::Rect& pointRect) {
 }
 
 void ParticleSystemQuad::setTotalParticles(int totalParticles) {
+  if (totalParticles < 0 || totalParticles > kMaxParticles) return;
   if (totalParticles > allocatedParticles_) {
     // Everything is made anew before anything is given up, so a failure leaves the emitter as it was.
     ParticleData grown;

@@ -15,6 +15,10 @@ namespace qfglib::mod {
 class ParticleSystemQuad : public ParticleSystem {
  public:
   // Autoreleased, or null when the storage cannot be allocated.
+  // Quads are indexed with 16 bits: 4 vertices a particle keep this many within 65,536.
+  static constexpr int kMaxParticles = 16384;
+
+  // Null for a count below 0 or above kMaxParticles.
   static ParticleSystemQuad* createWithTotalParticles(int numberOfParticles);
   // Capacity 150.
   static ParticleSystemQuad* create();
@@ -32,6 +36,7 @@ class ParticleSystemQuad : public ParticleSystem {
   void initTexCoordsWithRect(const engine::Rect& rect);
 
   // Grows the storage when n exceeds the allocation; emission rate := total / life; then resetSystem.
+  // A count below 0 or above kMaxParticles is ignored.
   void setTotalParticles(int totalParticles) override;
 
   void updateParticleQuads() override;

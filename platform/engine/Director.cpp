@@ -9,6 +9,7 @@
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/engine/TransitionScene.h"
+#include "platform/os/Clock.h"
 
 namespace engine {
 
@@ -44,17 +45,19 @@ void Director::replaceScene(Scene* scene) {
 }
 
 void Director::startTransition(TransitionScene* transition) {
+  const int64_t stamp = os::monotonicNanos();
   Scene* old = runningScene_;
   // The transition takes over the director's reference to the old scene.
   transition->setOutScene(old);
   if (old) old->release();
   runningScene_ = transition;  // reference moved from nextScene_
-  switches_.push_back({frames_, SceneSwitch::Kind::FADE_START, old, transition->getInScene()});
+  switches_.push_back({frames_, SceneSwitch::Kind::FADE_START, old, transition->getInScene(), stamp});
   eventDispatcher_->setEnabled(false);
   transition->onEnter();
 }
 
 void Director::finishTransition(TransitionScene* transition) {
+  const int64_t stamp = os::monotonicNanos();
   Scene* in = transition->getInScene();
   Scene* out = transition->getOutScene();
   eventDispatcher_->setEnabled(true);
@@ -66,7 +69,7 @@ void Director::finishTransition(TransitionScene* transition) {
   in->onEnterTransitionDidFinish();
   in->retain();
   runningScene_ = in;
-  switches_.push_back({frames_, SceneSwitch::Kind::FADE_END, out, in});
+  switches_.push_back({frames_, SceneSwitch::Kind::FADE_END, out, in, stamp});
   eventDispatcher_->dispatchCustomEvent(EVENT_AFTER_SET_NEXT_SCENE);
   transition->setOutScene(nullptr);
   transition->release();
@@ -79,6 +82,7 @@ void Director::setNextScene() {
     startTransition(transition);
     return;
   }
+  const int64_t stamp = os::monotonicNanos();
   Scene* old = runningScene_;
   if (old) {
     old->onExitTransitionDidStart();
@@ -90,7 +94,7 @@ void Director::setNextScene() {
   next->onEnter();
   next->onEnterTransitionDidFinish();
   runningScene_ = next;
-  switches_.push_back({frames_, old ? SceneSwitch::Kind::REPLACE : SceneSwitch::Kind::START, old, next});
+  switches_.push_back({frames_, old ? SceneSwitch::Kind::REPLACE : SceneSwitch::Kind::START, old, next, stamp});
   eventDispatcher_->dispatchCustomEvent(EVENT_AFTER_SET_NEXT_SCENE);
   if (old) old->release();
 }
@@ -98,6 +102,7 @@ void Director::setNextScene() {
 void Director::purge() {
   purgeRequested_ = false;
   ended_ = true;
+  const int64_t stamp = os::monotonicNanos();
   Scene* running = runningScene_;
   runningScene_ = nullptr;
   if (auto* transition = dynamic_cast<TransitionScene*>(running)) {
@@ -111,7 +116,7 @@ void Director::purge() {
     running->onExit();
     running->cleanup();
   }
-  switches_.push_back({frames_, SceneSwitch::Kind::END, running, nullptr});
+  switches_.push_back({frames_, SceneSwitch::Kind::END, running, nullptr, stamp});
   if (running) running->release();
   if (nextScene_) {
     nextScene_->release();

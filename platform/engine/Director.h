@@ -85,12 +85,15 @@ class Director {
   // Work to run after the frame was drawn (render textures saving their files).
   void runAfterDraw(std::function<void()> fn) { afterDraw_.push_back(std::move(fn)); }
 
-  // Observability: scene switches in order.
+  // Observability: scene switches in order. `stamp` is when the switch began, before any scene's
+  // onEnter or onExit ran: nanoseconds of the monotonic clock (CLOCK_MONOTONIC, which the stand-ins'
+  // call logs also read), so switches merge with their calls in the order things happened.
   struct SceneSwitch {
     uint64_t frame;
     enum class Kind { START, REPLACE, FADE_START, FADE_END, END } kind;
     const Scene* from;
     const Scene* to;
+    int64_t stamp = 0;
   };
   const std::vector<SceneSwitch>& getSceneSwitches() const { return switches_; }
 

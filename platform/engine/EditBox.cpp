@@ -98,9 +98,20 @@ void EditBox::pressReturn() {
   if (!editing_) return;
   retain();  // the delegate may remove this field
   if (delegate_) delegate_->editBoxReturn(this);
+  endEditing();
+  release();
+}
+
+void EditBox::dismiss() {
+  if (!editing_) return;
+  retain();
+  endEditing();
+  release();
+}
+
+void EditBox::endEditing() {
   editing_ = false;
   if (delegate_) delegate_->editBoxEditingDidEnd(this);
-  release();
 }
 
 }  // namespace engine

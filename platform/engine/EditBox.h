@@ -61,6 +61,7 @@ class EditBox : public Node {
   void backspace(size_t count = 1);           // removes code points at the end
   void replaceText(const std::string& text);  // the keyboard replaces the whole text
   void pressReturn();                         // fires return, then editing ends
+  void dismiss();                             // the keyboard closes without return: editing ends
   bool isEditing() const { return editing_; }
 
   // Fields that exist now, oldest first (to find the one a dialog made).
@@ -68,6 +69,7 @@ class EditBox : public Node {
 
  private:
   void edit(std::string text);
+  void endEditing();
 
   EditBoxDelegate* delegate_ = nullptr;
   std::string text_;

@@ -5,18 +5,23 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Touch.h"
+#include "platform/os/Clock.h"
 
 #include <algorithm>
 #include <cassert>
+#include <typeinfo>
 
 namespace engine {
 
 namespace {
 constexpr size_t kLogCap = 20000;
 
+const char* typeNameOf(const Node* node) { return node ? typeid(*node).name() : nullptr; }
+
 DispatchRecord makeRecord(uint64_t serial, Event::Type type) {
   DispatchRecord r;
   r.serial = serial;
+  r.stamp = os::monotonicNanos();
   r.type = type;
   return r;
 }
@@ -240,6 +245,7 @@ void EventDispatcher::dispatchTouch(EventTouch* event, uint64_t serial) {
       const bool holds = claim != l->claimed_.end();
       if (code != EventTouch::EventCode::BEGAN && !holds) continue;
       Node* node = l->node_;
+      const char* nodeType = typeNameOf(node);
       event->setCurrentTarget(node);
       bool claimed = false;
       switch (code) {
@@ -271,6 +277,7 @@ void EventDispatcher::dispatchTouch(EventTouch* event, uint64_t serial) {
       r.touchCode = code;
       r.listener = l;
       r.node = node;
+      r.nodeType = nodeType;
       r.claimed = claimed;
       r.swallowed = swallowed;
       r.stopped = event->isStopped();
@@ -318,6 +325,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
         if (!isAvailable(base)) continue;
         auto* l = static_cast<EventListenerKeyboard*>(base);
         Node* node = l->node_;
+        const char* nodeType = typeNameOf(node);
         event->setCurrentTarget(node);
         const auto& fn = key->isPressed() ? l->onKeyPressed : l->onKeyReleased;
         if (fn) {
@@ -327,6 +335,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
         DispatchRecord r = makeRecord(serial, Event::Type::KEYBOARD);
         r.listener = l;
         r.node = node;
+        r.nodeType = nodeType;
         r.stopped = event->isStopped();
         record(std::move(r));
         if (event->isStopped()) break;
@@ -338,12 +347,14 @@ void EventDispatcher::dispatchEvent(Event* event) {
       for (EventListener* base : orderedListeners(custom->getEventName())) {
         if (!isAvailable(base) || base->type_ != EventListener::Type::CUSTOM) continue;
         Node* node = base->node_;
+        const char* nodeType = typeNameOf(node);
         event->setCurrentTarget(node);
         static_cast<EventListenerCustom*>(base)->invoke(custom);
         DispatchRecord r = makeRecord(serial, Event::Type::CUSTOM);
         r.name = custom->getEventName();
         r.listener = base;
         r.node = node;
+        r.nodeType = nodeType;
         r.stopped = event->isStopped();
         record(std::move(r));
         if (event->isStopped()) break;

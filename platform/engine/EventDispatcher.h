@@ -29,12 +29,15 @@ class Node;
 // What one listener did with one event (one touch of it).
 struct DispatchRecord {
   uint64_t serial = 0;  // event number, from 1
+  int64_t stamp = 0;    // when it was recorded: os::monotonicNanos
   Event::Type type = Event::Type::TOUCH;
   int touchId = -1;
   EventTouch::EventCode touchCode = EventTouch::EventCode::BEGAN;
   std::string name;                         // custom event name
   const EventListener* listener = nullptr;  // null when dropped
   const Node* node = nullptr;
+  // The node's type as typeid names it, taken before the handler ran: valid after the node is gone.
+  const char* nodeType = nullptr;
   bool claimed = false;
   bool swallowed = false;
   bool stopped = false;

@@ -1,7 +1,8 @@
 #include "platform/java/CallLog.h"
 
+#include "platform/os/Clock.h"
+
 #include <cstdio>
-#include <ctime>
 #include <type_traits>
 
 namespace standin {
@@ -51,11 +52,7 @@ std::string toString(const Call& call) {
 
 void PrintTo(const Call& call, std::ostream* out) { *out << toString(call); }
 
-int64_t monotonicNanos() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
+int64_t monotonicNanos() { return os::monotonicNanos(); }
 
 void CallLog::record(std::string name, std::vector<Arg> args) {
   record(std::move(name), std::move(args), monotonicNanos());

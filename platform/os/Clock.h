@@ -1,7 +1,9 @@
 #pragma once
-// The wall clock every "now" of the game reads: microseconds since the Unix epoch.
-// The real clock (std::chrono::system_clock) is installed by default; tests install a ManualClock.
-// Reading is safe from any thread; installing is done by tests and the host while no worker runs.
+// The wall clock every "now" of the game reads: microseconds since the Unix epoch; and the steady
+// clock that time-outs read: microseconds from an arbitrary start, never moved when the wall clock is
+// set. The real clocks (std::chrono::system_clock, std::chrono::steady_clock) are installed by
+// default; tests install ManualClocks. Reading is safe from any thread; installing is done by tests
+// and the host while no worker runs.
 
 #include <atomic>
 #include <chrono>
@@ -12,11 +14,16 @@ namespace os {
 class Clock {
  public:
   virtual ~Clock() = default;
-  // Microseconds since 1970-01-01 00:00:00 UTC.
+  // Microseconds since 1970-01-01 00:00:00 UTC (a steady clock: since its own start).
   virtual int64_t nowMicros() const = 0;
 };
 
 class SystemClock final : public Clock {
+ public:
+  int64_t nowMicros() const override;
+};
+
+class SteadySystemClock final : public Clock {
  public:
   int64_t nowMicros() const override;
 };
@@ -44,15 +51,27 @@ int64_t nowMicros();
 int64_t nowSeconds();  // whole seconds, rounded toward negative infinity
 std::chrono::system_clock::time_point now();
 
+// The installed steady clock; nullptr restores the system's. The caller keeps ownership.
+void setSteadyClock(const Clock* clock);
+const Clock& steadyClock();
+int64_t steadyMicros();
+
+enum class ClockKind { Wall, Steady };
+
+// Nanoseconds of the monotonic clock (CLOCK_MONOTONIC, which the JVM's System.nanoTime also reads):
+// stamps that put events of different sources in one order. Not a wall time; never stepped.
+int64_t monotonicNanos();
+
 // Installs a clock for the life of the scope, then restores the previous one.
 class ScopedClock {
  public:
-  explicit ScopedClock(const Clock& clock);
+  explicit ScopedClock(const Clock& clock, ClockKind kind = ClockKind::Wall);
   ~ScopedClock();
   ScopedClock(const ScopedClock&) = delete;
   ScopedClock& operator=(const ScopedClock&) = delete;
 
  private:
+  std::atomic<const Clock*>& slot_;
   const Clock* previous_;
 };
 

@@ -1,8 +1,9 @@
 // What the animation node and the effect cache rely on in the pack without checks: every file an
-// animation file names (nested files with their animations, particle files, sheets) exists, event
-// keys name effects of the effect list and sounds of the bank, play-once animations can end, the
-// animations the code chains to exist, every file the effect list names exists in the format of its
-// kind, and slot effects name listed effects.
+// animation file names (nested files with their animations, particle files, sheets) exists, no file
+// nests itself, event keys name effects of the effect list and sounds of the bank, play-once
+// animations can end and fire their keys before their last frame, the animations the code chains to
+// exist, every file the effect list names exists in the format of its kind, and slot effects name
+// listed effects.
 
 #include "anim_generated.h"
 #include "effect_list_generated.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -122,6 +124,63 @@ TEST(AnimationPackRulesTest, FilesNamedByAnimationFilesExistAndEventsNameKnownEf
   }
 }
 
+// The files an animation file nests, by path.
+std::vector<std::string> nestedFiles(const std::string& path) {
+  std::vector<std::string> nested;
+  const auto bytes = testsupport::readPackFile(path);
+  if (bytes.empty()) return nested;
+  const auto* file = QFGLib::GetAnimationFile(bytes.data());
+  const auto* pool = file->strings();
+  if (!file->nodes() || !file->nodes()->nodes() || !pool) return nested;
+  for (const auto* node : *file->nodes()->nodes()) {
+    if (node->kind() == 2 && node->instance() && node->instance()->file() < pool->size()) {
+      nested.push_back(directoryOf(path) + pool->Get(node->instance()->file())->str() + ".bin");
+    }
+  }
+  return nested;
+}
+
+TEST(AnimationPackRulesTest, NoAnimationFileNestsItself) {
+  // Depth-first walk with the chain of open files; a file met again on its own chain is a loop.
+  std::set<std::string> done;
+  std::vector<std::string> chain;
+  std::function<void(const std::string&)> visit = [&](const std::string& path) {
+    if (std::find(chain.begin(), chain.end(), path) != chain.end()) {
+      ADD_FAILURE() << path << " nests itself through " << chain.back();
+      return;
+    }
+    if (!done.insert(path).second) return;
+    chain.push_back(path);
+    for (const auto& nested : nestedFiles(path)) visit(nested);
+    chain.pop_back();
+  };
+  for (const auto& path : packFiles("gr", ".bin")) visit(path);
+}
+
+TEST(AnimationPackRulesTest, PlayOnceKeysComeBeforeTheLastFrame) {
+  // A play-once animation followed by another switches on reaching its last frame without playing
+  // it, so an event or trigger key there never fires.
+  for (const auto& path : packFiles("gr", ".bin")) {
+    const auto bytes = testsupport::readPackFile(path);
+    const auto* animations = QFGLib::GetAnimationFile(bytes.data())->animations();
+    if (!animations) continue;
+    for (const auto* animation : *animations) {
+      if (animation->loop() != 0 || !animation->parts()) continue;
+      const uint32_t last = animation->frame_count() - 1;
+      for (const auto* part : *animation->parts()) {
+        if (!part->attributes()) continue;
+        for (const auto* track : *part->attributes()) {
+          const bool keyed = track->value_as_EventValues() != nullptr || track->value_as_TriggerValues() != nullptr;
+          if (!keyed || !track->keys()) continue;
+          for (const auto key : *track->keys()) {
+            EXPECT_LT(key, last) << path << " \"" << animation->name()->str() << "\": a key at frame " << key;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(AnimationPackRulesTest, AnimationsTheCodeChainsToExist) {
   // A next animation the file lacks freezes the node, still playing, so every name the code
   // queues after another must be in the file it plays on.
@@ -139,6 +198,8 @@ TEST(AnimationPackRulesTest, AnimationsTheCodeChainsToExist) {
       {"gr/survey/anim/button_survey/BizarreReport.bin", {"enter", "leave"}},
       {"gr/survey/anim/Weather/Weather.bin", {"slide", "start", "forecast", "end"}},
       {"gr/survey/anim/kappa/kappa.bin", {"slide", "start", "forecast", "end"}},
+      {"gr/survey/anim/button_survey/percentage_anim.bin", {"format_1_1", "format_2_1", "comp"}},
+      {"gr/common/anim/Window/Percent_binder.bin", {"format_1_1", "format_2_1", "comp"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> paths;

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -51,6 +53,10 @@ FIELD_NUMBER(Morvil::MorvilEntry, VT_MEMO1, 10);
 FIELD_NUMBER(Morvil::MorvilEntry, VT_MEMO2, 11);
 FIELD_NUMBER(Morvil::MorvilEntry, VT_MUTATIONHINT, 12);
 FIELD_NUMBER(Morvil::SurveyThreshold, VT_STAGE1, 0);
+FIELD_NUMBER(Morvil::SurveyThreshold, VT_STAGE2, 1);
+FIELD_NUMBER(Morvil::SurveyThreshold, VT_STAGE3, 2);
+FIELD_NUMBER(Morvil::SurveyThreshold, VT_STAGE4, 3);
+FIELD_NUMBER(Morvil::SurveyThreshold, VT_STAGE5, 4);
 FIELD_NUMBER(Morvil::SurveyThreshold, VT_STAGE6, 5);
 FIELD_NUMBER(Morvil::Mutation, VT_TARGETID, 0);
 FIELD_NUMBER(Morvil::Mutation, VT_SLOTKIND, 1);
@@ -140,6 +146,59 @@ FIELD_NUMBER(Particle::ParticleEffectData, VT_ROTATION_IS_DIR, 27);
 FIELD_NUMBER(Particle::ParticleEffectData, VT_BLEND_ADDITIVE, 28);
 
 #undef FIELD_NUMBER
+
+// The formats also fix the width and signedness of every scalar field: a wider or narrower type reads
+// other bytes of the same files.
+#define FIELD_TYPE(Table, accessor, Type)                                                \
+  static_assert(std::is_same_v<decltype(std::declval<const Table&>().accessor()), Type>, \
+                #Table "::" #accessor " is " #Type)
+
+FIELD_TYPE(GameData::MorvilIndexEntry, id, uint32_t);
+FIELD_TYPE(GameData::MorvilIndexEntry, number, uint32_t);
+FIELD_TYPE(GameData::MorvilRateData, ids, const flatbuffers::Vector<uint32_t>*);
+FIELD_TYPE(GameData::MorvilRateData, weights, const flatbuffers::Vector<uint16_t>*);
+
+FIELD_TYPE(Morvil::MorvilEntry, id, uint32_t);
+FIELD_TYPE(Morvil::MorvilEntry, kind, int8_t);
+FIELD_TYPE(Morvil::MorvilEntry, sowsSpores, bool);
+FIELD_TYPE(Morvil::MorvilEntry, drPoints, uint16_t);
+FIELD_TYPE(Morvil::MorvilEntry, nutrients, uint16_t);
+FIELD_TYPE(Morvil::MorvilEntry, rarity, uint16_t);
+FIELD_TYPE(Morvil::MorvilEntry, adultScale, float);
+FIELD_TYPE(Morvil::SurveyThreshold, stage1, uint8_t);
+FIELD_TYPE(Morvil::SurveyThreshold, stage2, uint8_t);
+FIELD_TYPE(Morvil::SurveyThreshold, stage3, uint8_t);
+FIELD_TYPE(Morvil::SurveyThreshold, stage4, uint8_t);
+FIELD_TYPE(Morvil::SurveyThreshold, stage5, uint8_t);
+FIELD_TYPE(Morvil::SurveyThreshold, stage6, uint8_t);
+FIELD_TYPE(Morvil::Mutation, targetId, int32_t);
+FIELD_TYPE(Morvil::Mutation, slotKind, int32_t);
+
+FIELD_TYPE(Rank::RankEntry, zvkRateBonus, int32_t);
+FIELD_TYPE(Rank::RankEntry, awardsToAdvance, uint32_t);
+
+FIELD_TYPE(AreaList::SurveyAreaEntry, id, uint32_t);
+FIELD_TYPE(AreaList::SurveyAreaEntry, requiredDrRank, uint32_t);
+FIELD_TYPE(AreaList::SurveyAreaEntry, price, uint32_t);
+FIELD_TYPE(AreaList::MapPosition, x, int32_t);
+FIELD_TYPE(AreaList::MapPosition, y, int32_t);
+
+FIELD_TYPE(Area::LevelUp, nutrientsToNextLevel, uint32_t);
+FIELD_TYPE(Area::LevelUp, keyMorvilId, flatbuffers::Optional<uint32_t>);
+FIELD_TYPE(Area::SlotEntry, group, uint8_t);
+FIELD_TYPE(Area::SlotEntry, slotKind, uint32_t);
+FIELD_TYPE(Area::EnvParam, nutrition, float);
+FIELD_TYPE(Area::EnvParam, rareRate, int32_t);
+FIELD_TYPE(Area::EnvParam, zvkRate, int32_t);
+FIELD_TYPE(Area::EnvParam, dryingStart, float);
+FIELD_TYPE(Area::EnvParam, dryingInterval, float);
+FIELD_TYPE(Area::EnvParam, moldRate, int32_t);
+FIELD_TYPE(Area::EnvParam, weatherWeight, uint32_t);
+FIELD_TYPE(Area::SlotColor, red, uint8_t);
+FIELD_TYPE(Area::SlotColor, green, uint8_t);
+FIELD_TYPE(Area::SlotColor, blue, uint8_t);
+
+#undef FIELD_TYPE
 
 template <typename T>
 T at(const void* bytes, size_t offset) {

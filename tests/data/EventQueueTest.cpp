@@ -167,4 +167,26 @@ TEST(EventQueueTest, RemoveAllEventsKeepsTheCurrentOne) {
   EXPECT_FALSE(p.queue.isIdle());
 }
 
+TEST(EventQueueTest, ARestoredQueueKeepsAtMostItsLimit) {
+  Probe probe;
+  EventQueue::EventQueueSerializedData data;
+  for (size_t i = 0; i < EventQueue::MaxRestoredEntries + 44; ++i) {
+    data.entries.push_back({"quick", {std::to_string(i)}, true});
+  }
+  testing::internal::CaptureStderr();
+  probe.queue.deserialize(data);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(probe.queue.getQueuedCount(), EventQueue::MaxRestoredEntries);
+  EXPECT_NE(log.find("300 queued events; keeping the first 256"), std::string::npos) << log;
+  probe.queue.process();
+  EXPECT_EQ(probe.calls, (std::vector<std::string>{"quick:0"}));
+
+  // A restore within the limit keeps every entry and logs nothing.
+  data.entries.resize(EventQueue::MaxRestoredEntries);
+  testing::internal::CaptureStderr();
+  probe.queue.deserialize(data);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(probe.queue.getQueuedCount(), EventQueue::MaxRestoredEntries);
+}
+
 }  // namespace

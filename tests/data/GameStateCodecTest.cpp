@@ -276,7 +276,7 @@ TEST_F(CodecTest, LenientReadingOfOlderAndNewerBodies) {
          EXPECT_EQ(survey.count, 0u);
          EXPECT_EQ(survey.surveyProgress, 0);
        }},
-      {"the saved map replaces area 1",
+      {"the saved map replaces area 1, and the current area gets a new record",
        [](Body& b) {
          b.elements[1] = packed([](auto& p) {
            p.pack_map(1);
@@ -285,10 +285,14 @@ TEST_F(CodecTest, LenientReadingOfOlderAndNewerBodies) {
            p.pack(4u);
            p.pack(0u);
          });
+         b.elements[3] = packed([](auto& p) { p.pack(3u); });
        },
        [](GameState& s) {
-         ASSERT_EQ(s.surveyAreaStates.size(), 1u);
+         ASSERT_EQ(s.surveyAreaStates.size(), 2u);
          EXPECT_EQ(s.surveyAreaStates.count(4), 1u);
+         ASSERT_NE(s.getSurveyAreaState(3), nullptr);
+         EXPECT_EQ(s.getSurveyAreaState(3)->level, 1u);
+         EXPECT_TRUE(s.getSurveyAreaState(3)->morvilHarvestStates.empty());
        }},
       {"a repeated key reads into the same record, later values win",
        [](Body& b) {
@@ -639,6 +643,104 @@ TEST_F(CodecTest, FailingBlockSerializeGivesTwelveAfterObserversAndCount) {
   EXPECT_EQ(state().serialize(image, size), 12u);
   EXPECT_EQ(image, nullptr);
   EXPECT_EQ(state().serializeCount, 1u);
+}
+
+// The settings reach the sound and language managers only once the whole image has been read.
+TEST_F(CodecTest, PreferencesOfARejectedImageAreNotApplied) {
+  const Body written = freshBody();
+  const std::string preferences = packed([](auto& p) {
+    p.pack(PreferencesState::Tag);
+    p.pack_array(3);
+    p.pack(1.0f);
+    p.pack(0.25f);
+    p.pack(2);
+  });
+  struct Row {
+    const char* what;
+    std::string after;
+  } rows[] = {
+      {"a tag that is not a number", packed([](auto& p) { p.pack("PRFS"); })},
+      {"a block that fails after it", packed([](auto& p) {
+         p.pack(DebugAidState::Tag);
+         p.pack(1);
+       })},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Body body = written;
+    body.tail = preferences + row.after;
+    volumes_.calls.clear();
+    EXPECT_EQ(load(body.image()), 11u);
+    EXPECT_TRUE(volumes_.calls.empty());
+    EXPECT_EQ(LocalizeManager::getInstance()->getLangType(), LocalizeManager::LangType::Device);
+  }
+  // Read whole, the same block is applied.
+  Body body = written;
+  body.tail = preferences;
+  ASSERT_EQ(load(body.image()), 0u);
+  EXPECT_EQ(volumes_.calls, (std::vector<std::string>{"bgm " + std::to_string(1.0f), "se " + std::to_string(0.25f)}));
+  EXPECT_EQ(LocalizeManager::getInstance()->getLangType(), LocalizeManager::LangType::Zhtw);
+  // An image without the block leaves the managers as they are.
+  volumes_.calls.clear();
+  body.tail.clear();
+  ASSERT_EQ(load(body.image()), 0u);
+  EXPECT_TRUE(volumes_.calls.empty());
+}
+
+// Values no build writes (an edited file, another build) are repaired as the records load.
+TEST_F(CodecTest, OddSavedValuesAreRepaired) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Row {
+    float ratio, progress, food, dryer;
+    float ratioAfter, progressAfter, foodAfter, dryerAfter;
+  } rows[] = {
+      {nan, nan, nan, nan, 0.0f, 0.0f, 0.0f, 0.0f},        {inf, inf, inf, inf, 0.0f, 0.0f, 0.0f, 0.0f},
+      {-inf, -inf, -inf, -inf, 0.0f, 0.0f, 0.0f, 0.0f},    {1.5f, 2.5f, 30.0f, 12.0f, 1.0f, 2.5f, 30.0f, 12.0f},
+      {-0.5f, -1.0f, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.ratio) + " " + std::to_string(row.food));
+    Body body = freshBody();
+    body.elements[1] = packed([](auto& p) {
+      p.pack_map(1);
+      p.pack(1u);
+      p.pack_array(4);
+      p.pack(1u);
+      p.pack(0u);
+      p.pack(3u);
+      p.pack(0u);  // level 0
+    });
+    body.elements[8] = packed([&](auto& p) {
+      p.pack_array(1);
+      p.pack_array(7);
+      p.pack(2);
+      p.pack(1101);
+      p.pack(1101);
+      p.pack(1);
+      p.pack(1);
+      p.pack(row.ratio);
+      p.pack(row.progress);
+    });
+    body.elements[9] = packed([&](auto& p) {
+      p.pack_array(2);
+      p.pack(row.food);
+      p.pack(1);
+    });
+    body.elements[10] = packed([&](auto& p) {
+      p.pack_array(2);
+      p.pack(1u);
+      p.pack(row.dryer);
+    });
+    ASSERT_EQ(load(body.image()), 0u);
+    ASSERT_EQ(state().morvilStates.size(), 1u);
+    EXPECT_EQ(state().morvilStates[0].reserveToEarlyRatio, row.ratioAfter);
+    EXPECT_EQ(state().morvilStates[0].progress, row.progressAfter);
+    EXPECT_EQ(state().foodProperties.remainingTime, row.foodAfter);
+    EXPECT_EQ(state().dryerProperties.elapsedTime, row.dryerAfter);
+    EXPECT_EQ(state().getSurveyAreaState(1)->level, 1u);
+    EXPECT_EQ(state().getSurveyAreaState(1)->visits, 3u);
+  }
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <boost/uuid/detail/sha1.hpp>
+
 #include <cstring>
 #include <string>
 
 #include "data/GameStateHeader.h"
 #include "tests/data/StateImages.h"
+#include "tests/data/StateTestSupport.h"
 
 namespace {
 
 using stateimages::Bytes;
+
+class HeaderDigestTest : public statetest::GameStateTest {};
 
 std::string hexDigest(const GameStateHeader::Digest& digest) {
   std::string out;
@@ -26,6 +31,35 @@ TEST(GameStateHeaderTest, DigestIsStandardSha1) {
   EXPECT_EQ(hexDigest(GameStateHeader::getSha1Hash(reinterpret_cast<const uint8_t*>(abc.data()), abc.size())),
             "a9993e364706816aba3e25717850c26c9cd0d89d");
   EXPECT_EQ(hexDigest(GameStateHeader::getSha1Hash(nullptr, 0)), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+}
+
+// An implementation independent of the one the header uses.
+GameStateHeader::Digest referenceSha1(const uint8_t* data, size_t length) {
+  boost::uuids::detail::sha1 sha;
+  sha.process_bytes(data, length);
+  boost::uuids::detail::sha1::digest_type words;
+  sha.get_digest(words);
+  GameStateHeader::Digest digest{};
+  for (size_t i = 0; i < digest.size(); ++i) digest[i] = static_cast<uint8_t>(words[i / 4] >> (24 - 8 * (i % 4)));
+  return digest;
+}
+
+// The digest of every golden save, and of each length around the block boundaries, matches the
+// reference: files written by earlier builds keep their digests.
+TEST_F(HeaderDigestTest, DigestMatchesAnIndependentSha1OnTheGoldenSaves) {
+  for (const auto& [name, image] : stateimages::goldenImages(*GameState::getInstance())) {
+    SCOPED_TRACE(name);
+    const GameStateHeader header = GameStateHeader::fromBytes(image.data());
+    const uint8_t* body = image.data() + GameStateHeader::Size;
+    const size_t length = image.size() - GameStateHeader::Size;
+    EXPECT_EQ(header.bodyDigest, referenceSha1(body, length));
+    EXPECT_EQ(GameStateHeader::getSha1Hash(body, length), referenceSha1(body, length));
+    for (size_t cut :
+         {size_t{1}, size_t{55}, size_t{56}, size_t{63}, size_t{64}, size_t{65}, size_t{119}, size_t{128}}) {
+      if (cut > length) continue;
+      EXPECT_EQ(GameStateHeader::getSha1Hash(body, cut), referenceSha1(body, cut)) << cut;
+    }
+  }
 }
 
 TEST(GameStateHeaderTest, LayoutAndCrcMatchZlib) {

@@ -5,12 +5,15 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "data/GameStateHeader.h"
+#include "data/PreferencesState.h"
 #include "data/StateFileManager.h"
 #include "tests/data/StateImages.h"
 #include "tests/data/StateTestSupport.h"
@@ -25,6 +28,7 @@ class StateFilesTest : public GameStateTest {
   void SetUp() override {
     GameStateTest::SetUp();
     files().stateFileIndex = 0;
+    files().syncFile = &::fdatasync;
   }
   StateFileManager& files() { return *StateFileManager::getInstance(); }
   std::string path(const std::string& name) { return writablePath() + name; }
@@ -249,6 +253,21 @@ TEST_F(StateFilesTest, AFailedWriteKeepsTheTargetForTheNextSave) {
   EXPECT_EQ(files().getCurrentStateFileName(), "ghsb.bin");
 }
 
+TEST_F(StateFilesTest, TheWriteObserverIsToldEveryWriteWithItsCountAndResult) {
+  std::vector<std::string> told;
+  files().setWriteObserver([&](const std::string& name, uint64_t count, uint32_t result) {
+    told.push_back(name + " " + std::to_string(count) + " " + std::to_string(result));
+  });
+  ASSERT_EQ(files().saveState(), 0u);
+  std::filesystem::create_directory(path("ghsb.bin"));
+  EXPECT_EQ(files().saveState(), 13u);
+  std::filesystem::remove(path("ghsb.bin"));
+  ASSERT_EQ(files().saveState(), 0u);
+  files().setWriteObserver(nullptr);
+  ASSERT_EQ(files().saveState(), 0u);
+  EXPECT_EQ(told, (std::vector<std::string>{"ghsa.bin 1 0", "ghsb.bin 2 13", "ghsb.bin 3 0"}));
+}
+
 TEST_F(StateFilesTest, CutOffWritesAndFlippedBitsFallBackToTheOlderCopy) {
   // The older good copy is small so that the many fallback loads stay quick; the newer, damaged one
   // is a late-game save.
@@ -301,6 +320,151 @@ TEST_F(StateFilesTest, CutOffWritesAndFlippedBitsFallBackToTheOlderCopy) {
   EXPECT_EQ(files().loadLatestState(), 16u);
   EXPECT_EQ(state().drPoint, 0u);
   EXPECT_EQ(state().surveyAreaStates.size(), 1u);
+}
+
+// A readable body behind a "PRFS" block that does not read.
+Bytes imageWithBrokenPreferences(GameState& state, uint32_t drPoint, uint64_t count) {
+  state.initialize();
+  state.drPoint = drPoint;
+  stateimages::Body body = stateimages::splitImage(stateimages::saveImage(state));
+  body.tail = stateimages::packed([](auto& p) {
+    p.pack(PreferencesState::Tag);
+    p.pack("loud");
+  });
+  return body.image(count);
+}
+
+TEST_F(StateFilesTest, AKeptBodyIsLoadedAndNeverOverwrittenNext) {
+  struct Row {
+    const char* what;
+    bool olderFile;     // ghsa.bin holds an older image
+    bool olderIsSound;  // ... that loads cleanly (else its body is damaged)
+    uint32_t loadedDrPoint;
+    const char* nextFile;
+  } rows[] = {
+      {"only a kept body", false, false, 500, "ghsa.bin"},
+      {"a kept body and a damaged older copy", true, false, 500, "ghsa.bin"},
+      {"a clean older copy wins over a kept body", true, true, 400, "ghsb.bin"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove(path("ghsa.bin"));
+    const Bytes kept = imageWithBrokenPreferences(state(), 500, 9);
+    write("ghsb.bin", kept);
+    if (row.olderFile) {
+      state().initialize();
+      state().drPoint = 400;
+      state().serializeCount = 7;
+      Bytes older = stateimages::saveImage(state());
+      if (!row.olderIsSound) older.back() ^= 1;
+      write("ghsa.bin", older);
+    }
+    state().initialize();
+    files().stateFileIndex = 1;
+    ASSERT_EQ(files().loadLatestState(), 0u);
+    EXPECT_EQ(state().drPoint, row.loadedDrPoint);
+    EXPECT_EQ(files().getCurrentStateFileName(), row.nextFile);
+    ASSERT_EQ(files().saveState(), 0u);
+    ASSERT_EQ(files().saveState(), 0u);
+    if (row.loadedDrPoint == 500) {
+      // The next save went to the other file and the one after it; the only copy of the body stayed.
+      state().initialize();
+      ASSERT_EQ(files().loadLatestState(), 0u);
+      EXPECT_EQ(state().drPoint, 500u);
+      EXPECT_EQ(state().serializeCount, 11u);
+    }
+  }
+}
+
+// The image applied from outside (a restore) has a lower count than both files; saved, it must
+// still be the newest.
+TEST_F(StateFilesTest, ASaveAfterARestoreOutcountsBothFiles) {
+  state().drPoint = 1;
+  state().serializeCount = 99;
+  ASSERT_EQ(files().saveState(), 0u);  // ghsa.bin, 100
+  ASSERT_EQ(files().saveState(), 0u);  // ghsb.bin, 101
+  state().initialize();
+  ASSERT_EQ(files().loadLatestState(), 0u);
+  EXPECT_EQ(files().getHighestSerializeCountOnDisk(), 101u);
+
+  state().drPoint = 2;
+  state().serializeCount = 4;
+  const Bytes restored = stateimages::saveImage(state());  // count 5
+  ASSERT_EQ(state().deserialize(restored.data(), restored.size(), {}), 0u);
+  ASSERT_EQ(state().serializeCount, 5u);
+  ASSERT_EQ(files().saveState(), 0u);
+  EXPECT_EQ(countIn("ghsa.bin"), 102u);
+
+  state().initialize();
+  ASSERT_EQ(files().loadLatestState(), 0u);
+  EXPECT_EQ(state().drPoint, 2u);
+  EXPECT_EQ(files().getCurrentStateFileName(), "ghsb.bin");
+}
+
+struct SyncRecord {
+  static inline std::vector<std::string> calls;
+  static inline int result = 0;
+  // Records which file the descriptor writes and how long it is at the sync.
+  static int sync(int descriptor) {
+    struct stat info {};
+    fstat(descriptor, &info);
+    calls.push_back(std::to_string(info.st_ino) + ":" + std::to_string(info.st_size));
+    return result;
+  }
+  static std::string of(const std::string& file) {
+    struct stat info {};
+    stat(file.c_str(), &info);
+    return std::to_string(info.st_ino) + ":" + std::to_string(info.st_size);
+  }
+};
+
+TEST_F(StateFilesTest, EverySaveIsSyncedBeforeTheNextFileIsTargeted) {
+  EXPECT_EQ(files().syncFile, &::fdatasync);
+  SyncRecord::calls.clear();
+  SyncRecord::result = 0;
+  files().syncFile = &SyncRecord::sync;
+  ASSERT_EQ(files().saveState(), 0u);
+  ASSERT_EQ(files().saveState(), 0u);
+  EXPECT_EQ(SyncRecord::calls,
+            (std::vector<std::string>{SyncRecord::of(path("ghsa.bin")), SyncRecord::of(path("ghsb.bin"))}));
+
+  // A failed sync is a failed write: the next save retries the same file.
+  SyncRecord::result = -1;
+  EXPECT_EQ(files().saveState(), 14u);
+  EXPECT_EQ(files().getCurrentStateFileName(), "ghsa.bin");
+  files().syncFile = &::fdatasync;
+  EXPECT_EQ(files().saveState(), 0u);
+  EXPECT_EQ(files().getCurrentStateFileName(), "ghsb.bin");
+}
+
+// Bytes this process has read through the system so far.
+uint64_t bytesReadByProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return 0;
+}
+
+TEST_F(StateFilesTest, AFileOfTheWrongSizeIsRejectedFromItsHeader) {
+  ASSERT_EQ(files().saveState(), 0u);
+  const Bytes image = read("ghsa.bin");
+  // A sound header in front of 64 MiB (sparse): far more than its body length.
+  write("ghsb.bin", image);
+  std::filesystem::resize_file(path("ghsb.bin"), 64u << 20);
+  const uint64_t before = bytesReadByProcess();
+  EXPECT_EQ(files().loadState("ghsb.bin"), 8u);
+  EXPECT_LT(bytesReadByProcess() - before, 1u << 20);
+  // A header that fails its own checks is rejected before the size matters.
+  Bytes badMagic = image;
+  badMagic[0] ^= 1;
+  write("ghsb.bin", badMagic);
+  EXPECT_EQ(files().loadState("ghsb.bin"), 4u);
+  write("ghsb.bin", Bytes(image.begin(), image.begin() + 40));
+  EXPECT_EQ(files().loadState("ghsb.bin"), 2u);
+  EXPECT_EQ(files().loadState("ghsa.bin"), 0u);
 }
 
 }  // namespace

@@ -32,12 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   files->setWritablePath((std::filesystem::temp_directory_path() / "glimmer-fuzz").string());
   GameState* state = GameState::getInstance();
   if (const char* dir = std::getenv("GLIMMER_FUZZ_SEED_DIR")) {
-    writeSeed(dir, "fresh.bin", stateimages::saveImage(*state));
-    state->harvest(1102);
-    state->harvest(9001);
-    writeSeed(dir, "early.bin", stateimages::saveImage(*state));
-    stateimages::buildLateGame(*state);
-    writeSeed(dir, "late.bin", stateimages::saveImage(*state));
+    for (const auto& [name, image] : stateimages::goldenImages(*state)) writeSeed(dir, name, image);
     state->initialize();
   }
   return 0;

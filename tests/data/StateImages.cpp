@@ -15,6 +15,18 @@ Bytes saveImage(GameState& state) {
   return Bytes(image.get(), image.get() + size);
 }
 
+std::vector<std::pair<std::string, Bytes>> goldenImages(GameState& state) {
+  std::vector<std::pair<std::string, Bytes>> images;
+  state.initialize();
+  images.emplace_back("fresh.bin", saveImage(state));
+  state.harvest(1102);
+  state.harvest(9001);
+  images.emplace_back("early.bin", saveImage(state));
+  buildLateGame(state);
+  images.emplace_back("late.bin", saveImage(state));
+  return images;
+}
+
 Bytes wrapBody(const std::string& body, uint64_t serializeCount) {
   const auto* data = reinterpret_cast<const uint8_t*>(body.data());
   const GameStateHeader header(data, static_cast<uint32_t>(body.size()), serializeCount);
@@ -100,7 +112,8 @@ void buildLateGame(GameState& s) {
   }
   s.morvilStates.clear();
   for (int32_t slot = 0; slot < 50; ++slot) {
-    s.morvilStates.push_back({slot % 16, 1100 + slot, 1100 + slot, slot % 4, -slot, 0.25f * slot, 0.5f});
+    s.morvilStates.push_back(
+        {slot % 16, 1100 + slot, 1100 + slot, slot % 4, -slot, 0.25f * static_cast<float>(slot % 5), 0.5f});
   }
   s.moldManagerProperties.molds = {{0, 0, 2, 3}, {1, 1, 1, 17}, {2, 2, 0, 0}};
   s.foodProperties = {1234.5f, 3};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/GameState.h"
@@ -34,6 +35,10 @@ struct Body {
   Bytes image(uint64_t serializeCount = 1) const { return wrapBody(bytes(), serializeCount); }
 };
 Body splitImage(const Bytes& image);
+
+// The golden saves, by file name: a fresh game, an early one (two harvests) and the late game below.
+// Leaves the state holding the late game.
+std::vector<std::pair<std::string, Bytes>> goldenImages(GameState& state);
 
 // 60 areas with 40 harvested kinds each, 50 slot creatures, 3 molds, 20 queued persistent events,
 // every other member set too.

@@ -111,4 +111,22 @@ TEST_F(ChangeMorvilDialogsTest, NoAndBackChangeNothing) {
   EXPECT_EQ(touchesBelow, 0);
 }
 
+TEST_F(ChangeMorvilDialogsTest, YesWhileEnteringThenNoStoresNothing) {
+  GameState* state = GameState::getInstance();
+  for (const auto& choice : kChoices) {
+    state->*choice.written = MorvilParam{100, 1};
+    NewDialog* dialog = choice.create(203, 4, recorder());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(DialogUtils::showAsModal(dialog));
+    frame(6);
+    ASSERT_EQ(dialog->getState(), NewDialog::Entering);
+    tapNode(dialog, "button_yes");
+    EXPECT_EQ(state->*choice.written, (MorvilParam{100, 1})) << choice.name;
+    frameUntilOpen(dialog);
+    tapNode(dialog, "button_no");
+    frameUntilGone(dialog);
+    EXPECT_EQ(state->*choice.written, (MorvilParam{100, 1})) << choice.name << ": the dialog closed with no";
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "dialogs/DialogFactory.h"
 #include "dialogs/DialogUtils.h"
 #include "dialogs/MessageDialog.h"
+#include "scenes/SceneFactory.h"
 #include "tests/dialogs/DialogFixture.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,25 @@ TEST_F(DialogFactoryTest, TheCallbackGetsTheResultOfAShownDialog) {
   tapNode(message, "button_close");
   frameUntilGone(message);
   EXPECT_EQ(results, std::vector<int>{0});
+}
+
+// While one scene fades into the next, the running scene is the transition: no dialog is shown and
+// its callback never runs; once the next scene runs, dialogs go there.
+TEST_F(DialogFactoryTest, NothingIsShownDuringASceneFade) {
+  ASSERT_TRUE(
+      scene->replaceScene([] { return createSceneOf<dialogtest::PlainScene>(); }, 0.5f, engine::Color3B::BLACK));
+  frame();
+  ASSERT_EQ(dynamic_cast<BaseScene*>(engine::Director::getInstance()->getRunningScene()), nullptr) << "fading";
+  engine::Node* dialog = DialogFactory::createDialog({"Message", "EXIT_APP"}, recorder());
+  EXPECT_FALSE(DialogUtils::showAsModal(dialog));
+  frame(60);
+  EXPECT_TRUE(results.empty());
+  auto* next = dynamic_cast<BaseScene*>(engine::Director::getInstance()->getRunningScene());
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(next, scene);
+  auto* message = dynamic_cast<MessageDialog*>(DialogFactory::createDialog({"Message", "EXIT_APP"}, recorder()));
+  ASSERT_TRUE(DialogUtils::showAsModal(message));
+  EXPECT_EQ(message->getParent(), next->getModalLayer());
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ using testdialogs::DialogFixture;
 class DialogPackTest : public DialogFixture {};
 
 TEST_F(DialogPackTest, WindowsHaveTheirSequenceAndAnchors) {
-  for (int type : {MessageDialog::Small, MessageDialog::Big, MessageDialog::Jii}) {
-    const std::string path = MessageDialog::getAnimationSpritePathFromType(type);
+  using Type = MessageDialog::MessageType;
+  for (const Type type : {Type::Small, Type::Big, Type::Jii}) {
+    const std::string path = MessageDialog::getAnimationSpritePathFromType(static_cast<int32_t>(type));
     AnimationSpriteNode* window = AnimationSpriteNode::create(path, "");
     ASSERT_NE(window, nullptr) << path;
     for (const char* name : {"enter", "normal", "leave"}) EXPECT_TRUE(window->hasAnimation(name)) << path << name;

@@ -80,6 +80,23 @@ TEST_F(InputNameDialogTest, FirstNamingNeedsAPassingNameToLeave) {
   EXPECT_EQ(results, std::vector<int>{0});
 }
 
+TEST_F(InputNameDialogTest, DecideWithARefusedNameKeepsTheDialogOpenAndSaysWhy) {
+  InputNameDialog* dialog = open(InputNameDialog::Decide);
+  dialog->retain();
+  engine::EditBox* box = dialog->getEditBox();
+  box->type("Mika");
+  ASSERT_TRUE(visible(dialog, "button_decide"));
+  box->setText("A");  // changed without the keyboard's report
+  tapNode(dialog, "button_decide");
+  frame(40);
+  EXPECT_EQ(dialog->getState(), NewDialog::Open) << "a first naming never ends without a name";
+  EXPECT_EQ(storedName(), "");
+  EXPECT_FALSE(visible(dialog, "button_decide"));
+  EXPECT_EQ(error(dialog), "名前が短すぎます");
+  EXPECT_TRUE(results.empty());
+  dialog->release();
+}
+
 TEST_F(InputNameDialogTest, RenamingCancelsOrGoesBackWithoutStoring) {
   ASSERT_TRUE(GameState::getInstance()->setPlayerName("Mika"));
   for (bool useBack : {false, true}) {
@@ -160,6 +177,13 @@ TEST_F(InputNameDialogTest, EditingHidesTheBannerAndReturnLaysItOutAgain) {
   // The scene's own rule decides on return: here the debug aid asks for the banner.
   dynamic_cast<DebugAidState*>(GameState::getInstance()->getExtraState(DebugAidState::Tag).get())->bannerMode = 1;
   dialog->getEditBox()->pressReturn();
+  EXPECT_NE(scene->getBannerStrip(), nullptr);
+  EXPECT_TRUE(AdManager::getInstance()->getBanner()->isWantedVisible());
+
+  // The keyboard closed without return: the banner comes back all the same.
+  dialog->getEditBox()->begin();
+  ASSERT_EQ(scene->getBannerStrip(), nullptr);
+  dialog->getEditBox()->dismiss();
   EXPECT_NE(scene->getBannerStrip(), nullptr);
   EXPECT_TRUE(AdManager::getInstance()->getBanner()->isWantedVisible());
 }

@@ -132,6 +132,11 @@ TEST_F(MessageDialogTest, ClosingATutorialMessageLogsItsEvents) {
       {"TUTORIAL_INIT_1",
        {R"(analytics::LogEvent("msg_close", "msg_id", "TUTORIAL_INIT_1"))", R"(analytics::LogEvent("tutorial_1"))"}},
       {"TUTORIAL_KAPPA", {R"(analytics::LogEvent("msg_close", "msg_id", "TUTORIAL_KAPPA"))"}},
+      {"TUTORIAL_INIT_3",
+       {R"(analytics::LogEvent("msg_close", "msg_id", "TUTORIAL_INIT_3"))", R"(analytics::LogEvent("tutorial_3"))"}},
+      // Near misses of the steps: no step event.
+      {"TUTORIAL_LEVEL_UP_1", {R"(analytics::LogEvent("msg_close", "msg_id", "TUTORIAL_LEVEL_UP_1"))"}},
+      {"TUTORIAL_HIKYAKU_JII_2", {R"(analytics::LogEvent("msg_close", "msg_id", "TUTORIAL_HIKYAKU_JII_2"))"}},
       {"EXIT_APP", {}},
   };
   for (const auto& c : cases) {

@@ -135,6 +135,25 @@ TEST_F(NewDialogTest, TouchesAndTheBackKeyStopAtTheDialog) {
   EXPECT_EQ(touchesBelow, 1) << "the scene gets touches again";
 }
 
+TEST_F(NewDialogTest, TheBackKeyReachesOnlyTheFrontDialog) {
+  ProbeDialog* back = showProbe();
+  ProbeDialog* front = showProbe();
+  back->retain();
+  frameUntilOpen(back);
+  frameUntilOpen(front);
+  backKey();
+  EXPECT_EQ(front->getState(), NewDialog::Leaving);
+  EXPECT_EQ(back->getState(), NewDialog::Open);
+  frameUntilGone(front);
+  EXPECT_EQ(back->getState(), NewDialog::Open);
+  backKey();
+  EXPECT_EQ(back->getState(), NewDialog::Leaving);
+  frameUntilGone(back);
+  EXPECT_EQ(results, (std::vector<int>{0, 0}));
+  EXPECT_TRUE(keysBelow.empty());
+  back->release();
+}
+
 TEST_F(NewDialogTest, SkippingTheEntryWaitOpensOnTheFirstFrame) {
   ProbeDialog* dialog = showProbe(true);
   frame();
@@ -208,12 +227,16 @@ TEST_F(NewDialogTest, ImagesBecomeChildrenOfTheirNodesAndMissingFilesOrNodesAreS
   EXPECT_EQ(anchor->getChildrenCount(), 1u) << "only the button set";
 }
 
-TEST_F(NewDialogTest, CreateMakesAPlainDialogAndFailsWithoutItsWindow) {
+TEST_F(NewDialogTest, CreateMakesAPlainDialogAndFailsWithoutItsWindowOrItsButtonSet) {
   NewDialog* dialog = NewDialog::create(kWindow, "", "", {}, "", {}, {}, {}, {}, {}, nullptr, false);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->getButtonSet(), nullptr);
   EXPECT_EQ(NewDialog::create("gr/common/anim/Window/None.bin", "", "", {}, "", {}, {}, {}, {}, {}, nullptr, false),
             nullptr);
+  // Without its buttons a dialog could leave the player with no way out.
+  EXPECT_EQ(
+      NewDialog::create(kWindow, "gr/common/anim/Window/None.bin", "", {}, "", {}, {}, {}, {}, {}, nullptr, false),
+      nullptr);
 }
 
 }  // namespace

@@ -25,25 +25,33 @@ class Job : public ProgressDialog, public create_func<Job> {
  public:
   using create_func<Job>::create;
 
-  bool init(std::vector<std::string>* log, std::vector<int>* results) {
+  // A job that ends with `endsAtOnce` as its result inside onBegin (negative: it runs on).
+  bool init(std::vector<std::string>* log, std::vector<int>* results, int endsAtOnce = -1) {
     log_ = log;
+    endsAtOnce_ = endsAtOnce;
     return ProgressDialog::init([results](int value) { results->push_back(value); });
   }
   void storeResult(int value) { result = value; }
 
  protected:
-  void onBegin() override { log_->push_back(getMessageLabel() ? "begin with label" : "begin"); }
+  void onBegin() override {
+    log_->push_back(getMessageLabel() ? "begin with label" : "begin");
+    if (endsAtOnce_ < 0) return;
+    storeResult(endsAtOnce_);
+    finishProgress(0);
+  }
   void onFinish() override { log_->push_back("finish"); }
 
  private:
   std::vector<std::string>* log_ = nullptr;
+  int endsAtOnce_ = -1;
 };
 
 class ProgressDialogTest : public dialogtest::DialogSceneFixture {
  protected:
-  Job* start() {
+  Job* start(int endsAtOnce = -1) {
     scene = runScene();
-    Job* job = Job::create(&log, &results);
+    Job* job = Job::create(&log, &results, endsAtOnce);
     EXPECT_NE(job, nullptr);
     if (job) {
       EXPECT_TRUE(DialogUtils::showAsModal(job));
@@ -118,6 +126,28 @@ TEST_F(ProgressDialogTest, FinishingStopsTheGaugeRunsOnFinishAndCloses) {
   EXPECT_EQ(job->getParent(), nullptr);
   EXPECT_EQ(results, std::vector<int>{7}) << "the stored result, not the argument";
   job->release();
+}
+
+// The backup dialogs may finish inside onBegin; a job may also end while the window still enters.
+TEST_F(ProgressDialogTest, AJobThatEndsBeforeTheDialogIsOpenClosesItOnceOpen) {
+  for (const bool inBegin : {true, false}) {
+    log.clear();
+    results.clear();
+    Job* job = start(inBegin ? 5 : -1);
+    ASSERT_NE(job, nullptr);
+    if (!inBegin) {
+      frame();
+      ASSERT_EQ(job->getState(), NewDialog::Entering);
+      job->storeResult(5);
+      job->finishProgress(0);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"begin with label", "finish"})) << inBegin;
+    job->retain();
+    for (int i = 0; i < 240 && job->getParent(); ++i) frame();
+    EXPECT_EQ(job->getParent(), nullptr) << inBegin;
+    EXPECT_EQ(results, std::vector<int>{5}) << inBegin;
+    job->release();
+  }
 }
 
 TEST_F(ProgressDialogTest, TheBackKeyAndTouchesDoNothing) {

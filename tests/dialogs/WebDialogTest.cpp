@@ -1,5 +1,5 @@
 // The in-app web page dialog: loading under the busy overlay, the fade in, the time-out worker on the
-// installed clock and thread launcher, links inside and outside the site, and closing.
+// installed steady clock and thread launcher, links inside and outside the site, and closing.
 
 #include "scenes/WebDialog.h"
 
@@ -78,8 +78,10 @@ class WebDialogTest : public dialogtest::DialogSceneFixture {
   }
   static engine::Node* toolBarOf(const WebDialog* dialog) { return dialog->getToolBar(); }
 
-  os::ManualClock clock{1'700'000'000'000'000};
-  os::ScopedClock useClock{clock};
+  os::ManualClock wallClock{1'700'000'000'000'000};
+  os::ScopedClock useWallClock{wallClock};
+  os::ManualClock clock{1'000'000};  // the steady clock the time-out counts on
+  os::ScopedClock useClock{clock, os::ClockKind::Steady};
   os::ManualThreadLauncher launcher;
   os::ScopedThreadLauncher useLauncher{launcher};
   std::thread worker;
@@ -200,13 +202,16 @@ TEST_F(WebDialogTest, APageThatNeverFinishesFailsAfterFifteenSecondsOfTheClock) 
   dialog->release();
 }
 
-TEST_F(WebDialogTest, WithoutAWorkerThreadTheTimeOutStillEnds) {
+TEST_F(WebDialogTest, WithoutAWorkerThreadTheTimeOutStillEndsOnTheSteadyClock) {
   launcher.setRefusing(true);
   engine::WebView::setScript(kFirst, {Outcome::NEVER, 1});
   WebDialog* dialog = open();
   ASSERT_NE(dialog, nullptr);
   frame(10);
+  wallClock.advanceSeconds(3600);  // the player sets the clock forward
+  frame(2);
   EXPECT_EQ(dialog->getState(), WebDialog::Loading);
+  EXPECT_TRUE(messages().empty());
   clock.advanceSeconds(15);
   frame(2);
   EXPECT_EQ(messages(), std::vector<std::string>{"ERROR_NETWORK_LOAD_URL_FAILED"});
@@ -250,6 +255,23 @@ TEST_F(WebDialogTest, LinksOutsideTheInAppPagesOpenInTheSystemBrowser) {
   }
   EXPECT_FALSE(view->injectNavigation(kSite + "en/app/page.html")) << "not one of the four languages";
   EXPECT_EQ(os::openedURLs().size(), 2u);
+
+  const std::string plain = "HTTP://elsewhere.example.invalid/";
+  EXPECT_FALSE(view->injectNavigation(plain));
+  EXPECT_EQ(os::openedURLs().back(), plain) << "schemes are case-blind";
+}
+
+TEST_F(WebDialogTest, LinksOfOtherSchemesAreIgnored) {
+  WebDialog* dialog = openAndLoad();
+  ASSERT_NE(dialog, nullptr);
+  engine::WebView* view = dialog->getWebView();
+  for (const char* link : {"intent://scan/#Intent;scheme=zxing;end", "file:///data/data/app/files/ghsa.bin",
+                           "tel:0123456789", "javascript:alert(1)", "market://details?id=app", "httpx://a.invalid/",
+                           "https:", "//elsewhere.example.invalid/"}) {
+    EXPECT_FALSE(view->injectNavigation(link)) << link;
+    EXPECT_EQ(view->getCurrentURL(), kFirst) << link;
+  }
+  EXPECT_TRUE(os::openedURLs().empty());
 }
 
 TEST_F(WebDialogTest, InAppPrefixesFollowTheFourLanguageTypes) {

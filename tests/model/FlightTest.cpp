@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "model/MorvilSlot.h"
 #include "model/MorvilStates.h"
@@ -26,6 +29,20 @@ class FlightTest : public AreaOneTest {
   StateAerial& aerial() { return *static_cast<StateAerial*>(bed_->creature(0).getStateObject(kStateAerial)); }
   engine::Node& node() { return *bed_->creature(0).getNode(); }
   engine::Rect target() const { return bed_->area().target_rect(); }
+  // Plays slot 0's creature on until it has landed; false when it never does.
+  bool land() {
+    for (int i = 0; i < 2000; ++i) {
+      if (bed_->creature(0).getState() == kStateHarvested) return true;
+      bed_->creatureNode(0).finishAnimation();
+      bed_->slot(0).update(0.0f, 1.0f / 60.0f, 0.0f, false);
+    }
+    return false;
+  }
+  long harvestsOf(const std::string& id) const {
+    const auto& calls = bed_->observer->calls;
+    return std::count_if(calls.begin(), calls.end(),
+                         [&](const std::string& c) { return c.rfind("harvested " + id + " ", 0) == 0; });
+  }
 };
 
 TEST_F(FlightTest, LaunchAimsAtTheTopEdge) {
@@ -149,6 +166,57 @@ TEST_F(FlightTest, HarvestAnimationWaitsAndSavingCompletesTheFlight) {
             1);
   EXPECT_EQ(node().getParent(), bed_->slot(0).getSlotNode());
   EXPECT_EQ(aerial().phase, StateAerial::NotFlying);
+}
+
+// Another build may save a creature being harvested or in flight: it resumes and is counted once.
+TEST_F(FlightTest, ASavedHarvestOrFlightResumesAndCountsOnce) {
+  for (int32_t saved : {kStateHarvesting, kStateAerial}) {
+    SCOPED_TRACE(saved);
+    state().morvilSurveyStates.clear();
+    bed_->observer->clear();
+    put(0, saved);
+    EXPECT_EQ(bed_->creature(0).getState(), saved);
+    ASSERT_TRUE(land());
+    EXPECT_EQ(harvestsOf("1102"), 1);
+    ASSERT_NE(state().getMorvilSurveyState(1102), nullptr);
+    EXPECT_EQ(state().getMorvilSurveyState(1102)->count, 1u);
+    bed_->slot(0).update(0.0f, 1.0f / 60.0f, 0.0f, false);
+    EXPECT_EQ(bed_->creature(0).getState(), kStateNone);
+  }
+}
+
+// An observer that saves inside the harvest notification (as the survey screen may) must not
+// complete the landing creature a second time, however often it saves.
+TEST_F(FlightTest, ASaveInsideTheHarvestNotificationCountsTheLandingOnce) {
+  int depth = 0;
+  int saves = 0;
+  bed_->observer->whenHarvested = [&] {
+    if (depth > 3) return;  // bounds the recursion a broken guard would start
+    ++depth;
+    ++saves;
+    std::unique_ptr<uint8_t[]> image;
+    size_t size = 0;
+    EXPECT_EQ(state().serialize(image, size), 0u);
+    --depth;
+  };
+  inFlight();
+  bed_->observer->clear();
+  ASSERT_TRUE(land());
+  EXPECT_EQ(harvestsOf("1102"), 1);
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(state().getMorvilSurveyState(1102)->count, 1u);
+  EXPECT_EQ(state().morvilStates.at(0).state, kStateHarvested);
+  bed_->observer->whenHarvested = nullptr;
+}
+
+// Reloading the area (no save first) counts the creatures in flight before their slots go.
+TEST_F(FlightTest, AnAreaReloadCompletesCreaturesInFlight) {
+  inFlight();
+  bed_->observer->clear();
+  bed_->area().loadSurveyArea(1);
+  EXPECT_EQ(harvestsOf("1102"), 1);
+  ASSERT_NE(state().getMorvilSurveyState(1102), nullptr);
+  EXPECT_EQ(state().getMorvilSurveyState(1102)->count, 1u);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/os/LocalTime.h"
 
 namespace {
@@ -33,6 +35,9 @@ TEST(GameDay, StartsAtFourInTheMorning) {
       {local(2026, 5, 10, 5, 0), local(2026, 5, 11, 4, 0), true},
       {local(2026, 5, 10, 5, 0), local(2026, 5, 9, 12, 0), false},  // clock set back
       {0, local(2026, 5, 10, 12, 0), true},
+      // Dates too low to take the offset off are no day at all: a new day.
+      {std::numeric_limits<int64_t>::min(), local(2026, 5, 10, 12, 0), true},
+      {std::numeric_limits<int64_t>::min() + GameDay::StartOffsetSeconds - 1, local(2026, 5, 10, 12, 0), true},
   };
   for (const Row& r : rows) EXPECT_EQ(GameDay::hasChanged(r.dayDate, r.now), r.changed) << r.dayDate << " " << r.now;
 }

@@ -310,7 +310,10 @@ void RecordingObserver::foodRemainingRatioChanged(float ratio) {
   lastFoodRatio = ratio;
   if (recordFood) calls.push_back(str("foodRatio %.3f", ratio));
 }
-void RecordingObserver::harvested(uint32_t id, uint32_t bits) { calls.push_back(str("harvested %.0f %.0f", id, bits)); }
+void RecordingObserver::harvested(uint32_t id, uint32_t bits) {
+  calls.push_back(str("harvested %.0f %.0f", id, bits));
+  if (whenHarvested) whenHarvested();
+}
 void RecordingObserver::maikinExtraIssued(uint32_t id) { calls.push_back(str("maikinExtra %.0f", id)); }
 void RecordingObserver::medalObtained(uint32_t areaId) { calls.push_back(str("medal %.0f", areaId)); }
 void RecordingObserver::trophyObtained(uint32_t areaId) { calls.push_back(str("trophy %.0f", areaId)); }

@@ -5,6 +5,7 @@
 // a manual clock, fixed seeds and a recording observer. Tests and benchmarks share it.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -167,6 +168,8 @@ class RecordingObserver final : public SurveyArea::IObserver {
   int foodCalls = 0;
   float lastFoodRatio = -1.0f;
   void clear() { calls.clear(); }
+  // Runs inside harvested(), after it is recorded (an observer acting inside the notification).
+  std::function<void()> whenHarvested;
 };
 
 // 2026-05-10 12:00:00 UTC.

@@ -45,6 +45,20 @@ TEST_F(ProgressTest, OneHarvestThroughTheWholeChain) {
   EXPECT_FALSE(area().isCurrentLevelLocked());
 }
 
+// Area 99's first level has no level-up: its gauge reads 0 whether it holds nutrients or not (0/0
+// and n/0 are never sent).
+TEST_F(ProgressTest, ALevelWithoutALevelUpHasAnEmptyGauge) {
+  bed_->open(99);
+  ASSERT_EQ(record(99).level, 1u);
+  for (uint32_t nutrients : {0u, 3u}) {
+    record(99).nutrients = nutrients;
+    bed_->observer->clear();
+    area().notifyNutrientsRatioChanged();
+    EXPECT_EQ(bed_->observer->calls, (Calls{"nutrientsRatio 0.000"})) << nutrients;
+    EXPECT_EQ(area().getNutrientsRatio(), 0.0f) << nutrients;
+  }
+}
+
 TEST_F(ProgressTest, NutrientsAndLevels) {
   bed_->open(1);
   // One level per harvest; the excess is dropped.

@@ -86,6 +86,19 @@ TEST_F(AreaTest, WeatherSwap) {
   EXPECT_EQ(state().updateDayDate, day);
 }
 
+// An area with a single weather has nothing to swap to: the index stays and nobody is told.
+TEST_F(AreaTest, WeatherSwapWithASingleWeatherChangesNothing) {
+  bed_->open(97);
+  for (uint32_t weather : {0u, 1u}) {
+    state().weather = weather;
+    bed_->observer->clear();
+    area().swapWeather();
+    EXPECT_EQ(state().weather, weather);
+    EXPECT_TRUE(bed_->observer->calls.empty());
+    EXPECT_EQ(area().getCurrentWeatherName(), "sunny");
+  }
+}
+
 TEST_F(AreaTest, UpdateStepsByWallClockTime) {
   bed_->open(1);
   RecordingObserver& o = *bed_->observer;

@@ -35,6 +35,28 @@ TEST(ClockTest, ManualClockMovesOnlyWhenToldAndScopeRestores) {
   EXPECT_GT(os::nowSeconds(), 1'600'000'000);
 }
 
+TEST(ClockTest, TheSteadyClockIsItsOwnSeam) {
+  using namespace std::chrono;
+  const int64_t before = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+  const int64_t now = os::steadyMicros();
+  EXPECT_LE(before, now);
+  EXPECT_LE(now, duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+
+  os::ManualClock wall(1'600'000'000'000'000);
+  os::ManualClock steady(5);
+  {
+    os::ScopedClock useWall(wall);
+    os::ScopedClock useSteady(steady, os::ClockKind::Steady);
+    wall.advanceSeconds(3600);
+    EXPECT_EQ(os::steadyMicros(), 5) << "setting the wall clock does not move it";
+    steady.advanceMicros(10);
+    EXPECT_EQ(os::steadyMicros(), 15);
+    EXPECT_EQ(os::nowMicros(), 1'600'003'600'000'000);
+  }
+  EXPECT_GE(os::steadyMicros(), now);
+  EXPECT_GT(os::nowSeconds(), 1'600'000'000);
+}
+
 std::tm localFields(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
   std::tm t{};
   t.tm_year = year - 1900;

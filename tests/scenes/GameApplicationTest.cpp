@@ -76,13 +76,13 @@ TEST_F(GameApplicationTest, StartUpRunsItsStepsInOrder) {
   // Across the stand-ins, as the observation log tells it: sound, the SDK's app and analytics, the ad
   // manager's rewarded video, messaging, dynamic links, then the boot count.
   const char* steps[] = {"audio init",
-                         "audio loadBank(\"audio/se/se_bank.ckb\"",
+                         "audio loadBank(path=\"audio/se/se_bank.ckb\"",
                          "firebase App::Create",
                          "firebase analytics::Initialize",
                          "host RewardedVideoAd.new",
                          "firebase messaging::Initialize",
                          "firebase dynamic_links::Initialize",
-                         "firebase analytics::SetUserProperty(\"open_date_2\"",
+                         "firebase analytics::SetUserProperty(name=\"open_date_2\"",
                          "state boot count 1"};
   for (size_t i = 0; i < std::size(steps); ++i) {
     ASSERT_GE(indexOf(steps[i]), 0) << steps[i];
@@ -245,7 +245,7 @@ TEST_F(GameApplicationTest, TheObservationLogStartsWithTheRunner) {
   firebase::analytics::LogEvent("earlier");
   start();
   EXPECT_EQ(count("firebase analytics::LogEvent"), 0u);
-  EXPECT_EQ(indexOf("launched design"), 0);
+  EXPECT_EQ(indexOf("config frame"), 0);
 }
 
 TEST_F(GameApplicationTest, ASecondEntryReplacesTheDelegate) {

@@ -1,8 +1,22 @@
 #pragma once
 // Runs the game through the desktop host's runner on the sample pack with a fresh writable folder, a
-// fixed clock and time zone, and the JVM's host activity stand-in.
+// fixed clock and time zone, and the JVM's host activity stand-in. No request leaves the machine: the
+// HTTP client answers only what a test scripts, and fails every other request at once. Each test starts
+// with empty SDK and audio logs and a fresh game state saving to its first file, and leaves no ad, banner
+// factory or scene behind for the next one.
 
+#include "data/GameState.h"
+#include "data/LocalizeManager.h"
+#include "data/StateFileManager.h"
 #include "host/HostRunner.h"
+#include "platform/audio/AudioKitControl.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/HttpClient.h"
+#include "platform/firebase/FirebaseControl.h"
+#include "scenes/NoticeScene.h"
+#include "scenes/SceneFactory.h"
+#include "services/AdManager.h"
+#include "services/BannerAd.h"
 #include "tests/support/JvmTest.h"
 #include "tests/support/PackPaths.h"
 
@@ -33,8 +47,17 @@ class HostRunFixture : public testsupport::JvmTest {
   }
   host::HostRunner& start() { return start(options()); }
 
+  void SetUp() override {
+    JvmTest::SetUp();
+    leaveNothingInstalled();
+    audio::AudioKitControl::clearLog();
+    engine::HttpClient::getInstance()->setScriptedAnswers({});
+    engine::HttpClient::getInstance()->clearLogs();
+  }
   void TearDown() override {
     runner_.reset();
+    leaveNothingInstalled();
+    engine::HttpClient::getInstance()->clearScriptedAnswers();
     JvmTest::TearDown();
   }
 
@@ -58,7 +81,34 @@ class HostRunFixture : public testsupport::JvmTest {
   host::HostRunner& runner() { return *runner_; }
 
  private:
+  // Ads hold their implementations (a test's recording banner among them) beyond the runner.
+  static void leaveNothingInstalled() {
+    GameState::getInstance()->initialize();
+    StateFileManager::getInstance()->stateFileIndex = 0;
+    AdManager::getInstance()->reset();
+    BannerAd::setImplFactory(nullptr);
+    engine::Director::getInstance()->reset();
+    firebase::FirebaseControl::reset();
+    // Back to the device's language, with the code an earlier test's device gave dropped.
+    LocalizeManager::getInstance()->setLangType(LocalizeManager::LangType::Ja);
+    LocalizeManager::getInstance()->setLangType(LocalizeManager::LangType::Device);
+  }
+
   std::unique_ptr<host::HostRunner> runner_;
+};
+
+// The same with `Title` as the scene the notice moves on to.
+template <class Title>
+class HostRunWithTitleFixture : public HostRunFixture {
+ protected:
+  void SetUp() override {
+    HostRunFixture::SetUp();
+    NoticeScene::setTitleFactory(createSceneOf<Title>);
+  }
+  void TearDown() override {
+    NoticeScene::setTitleFactory(nullptr);
+    HostRunFixture::TearDown();
+  }
 };
 
 }  // namespace testscenes

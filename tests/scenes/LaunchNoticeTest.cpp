@@ -25,7 +25,6 @@
 
 namespace {
 
-using testscenes::HostRunFixture;
 using testscenes::ProbeScene;
 
 // The notice enters the stage when the launch scene's fade starts.
@@ -33,16 +32,8 @@ constexpr int64_t NoticeEnterFrame = 61;
 
 class TitleProbe : public ProbeScene {};
 
-class LaunchNoticeTest : public HostRunFixture {
+class LaunchNoticeTest : public testscenes::HostRunWithTitleFixture<TitleProbe> {
  protected:
-  void SetUp() override {
-    HostRunFixture::SetUp();
-    NoticeScene::setTitleFactory(createSceneOf<TitleProbe>);
-  }
-  void TearDown() override {
-    NoticeScene::setTitleFactory(nullptr);
-    HostRunFixture::TearDown();
-  }
   size_t firstNoticeEvents() const { return firebase::FirebaseControl::log().count("analytics::LogEvent"); }
   bool firstNoticeFlag() const { return GameState::getInstance()->isCommonFlagSet(2); }
 };
@@ -121,7 +112,7 @@ TEST_F(LaunchNoticeTest, FirstNoticeIsNotLoggedAgainForASaveThatHasItsFlag) {
 }
 
 TEST_F(LaunchNoticeTest, WithoutATitleTheNoticeRunsOutOnceAndStays) {
-  NoticeScene::setTitleFactory(nullptr);
+  NoticeScene::setTitleFactory([]() -> engine::Scene* { return nullptr; });
   host::HostRunner& run = start();
   run.run(NoticeEnterFrame + 400);
   ASSERT_EQ(run.runningSceneName(), "NoticeScene");

@@ -142,6 +142,17 @@ TEST_F(PlayRewardedVideoTest, WithoutAnAdTheLoadIsRequestedThenShown) {
   EXPECT_NE(play->getOverlay()->getState(), NowLoading::Showing);
 }
 
+TEST_F(PlayRewardedVideoTest, APlayThatLeavesTheStageEarlyRestoresTheMusic) {
+  HostScript::setRewardedScript({2, true, 0, 30, true, 0, true});
+  start();
+  statesUntil(PlayRewardedVideo::Showing);
+  ASSERT_EQ(music(), 0.0f);
+  play->removeFromParent();
+  EXPECT_FLOAT_EQ(music(), kMusic);
+  frame(5);
+  EXPECT_FLOAT_EQ(music(), kMusic);
+}
+
 TEST_F(PlayRewardedVideoTest, AVideoClosedEarlyTellsThePlayerAndCallsTheNoRewardCallbackOnce) {
   HostScript::setRewardedScript({0, true, 0, 2, true, 0, false});
   start();

@@ -68,9 +68,24 @@ TEST_F(WebInfoManagerTest, AnErrorStatusEndsWithoutSuccessAndKeepsTheLastValues)
   info->release();
 }
 
-TEST_F(WebInfoManagerTest, OnlyExactlyTwoNonEmptyPiecesAreKept) {
-  const std::pair<const char*, bool> rows[] = {{"K,U", true}, {"K , U", true}, {"K,U,V", false}, {"K,", false},
-                                               {",U", false}, {"KU", false},   {"", false}};
+TEST_F(WebInfoManagerTest, OnlyAKeyAndAnHttpsAddressAreKept) {
+  const std::pair<const char*, bool> rows[] = {
+      {"K,https://x/1", true},
+      {"K,HTTPS://x/1", true},
+      {"K ,https://x/1", true},
+      {"K,https://x/1,V", false},
+      {"K,", false},
+      {",https://x/1", false},
+      {"Khttps://x/1", false},
+      {"", false},
+      {"K,http://x/1", false},
+      {"K,javascript:alert(1)", false},
+      {"K,file:///etc/passwd", false},
+      {"K,https://", false},
+      {"K, https://x/1", false},
+      {"K,httpsx://x/1", false},
+      {"K,intent://x/1", false},
+  };
   for (const auto& [text, kept] : rows) {
     WebInfoManager info;
     info.infoKey = "x";
@@ -82,9 +97,9 @@ TEST_F(WebInfoManagerTest, OnlyExactlyTwoNonEmptyPiecesAreKept) {
     }
   }
   WebInfoManager spaced;
-  spaced.setInfoKeyAndUrl("K , U");
+  spaced.setInfoKeyAndUrl("K ,https://x/1");
   EXPECT_EQ(spaced.infoKey, "K ");
-  EXPECT_EQ(spaced.infoUrl, " U");
+  EXPECT_EQ(spaced.infoUrl, "https://x/1");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/Director.h"
 #include "platform/engine/GLView.h"
 #include "platform/engine/Scene.h"
@@ -114,6 +117,50 @@ TEST_F(SurveyAreaNodeTest, GimmickTaps) {
   EXPECT_FALSE(node_->getGimmick()->isPlaying());
   node_->processTouch(nullptr, &on);
   EXPECT_TRUE(node_->getGimmick()->isPlaying());
+}
+
+// Animations of a gimmick file, by index (the file keeps them sorted by name).
+std::string animationOf(AnimationSpriteNode* gimmick, const std::vector<std::string>& names) {
+  const int index = gimmick->getAnimationIndex();
+  return index >= 0 && static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)] : "?";
+}
+
+// Taps one and two play "touch" and go back to "normal", tap three plays "action", later taps play
+// nothing; a gimmick without "touch" acts at the first tap and then stays still.
+TEST_F(SurveyAreaNodeTest, GimmickTapsPlayTouchThenActionOnce) {
+  struct Row {
+    const char* artwork;
+    std::vector<std::string> names;
+    std::vector<std::string> afterTap;  // the animation right after taps 1, 2, 3, 4
+  } rows[] = {
+      {"gr/survey/anim/sa0001/sa0001_01.bin", {"action", "normal", "touch"}, {"touch", "touch", "action", "action"}},
+      {"gr/survey/anim/sa0001/sa0001_02.bin", {"action", "normal"}, {"action", "action", "action", "action"}},
+  };
+  engine::Touch on;
+  place(on, 520.0f, 828.0f);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.artwork);
+    node_->loadSurveyArea(row.artwork, "normal");
+    AnimationSpriteNode* gimmick = node_->getGimmick();
+    ASSERT_NE(gimmick, nullptr);
+    EXPECT_EQ(gimmick->hasAnimation("touch"), row.names.size() == 3);
+    frames(1);
+    for (size_t tap = 0; tap < row.afterTap.size(); ++tap) {
+      const float frameBefore = gimmick->getCurrentFrameNumber();
+      const int indexBefore = gimmick->getAnimationIndex();
+      node_->processTouch(nullptr, &on);
+      EXPECT_EQ(animationOf(gimmick, row.names), row.afterTap[tap]) << "tap " << tap + 1;
+      const bool restarted =
+          gimmick->getAnimationIndex() != indexBefore || gimmick->getCurrentFrameNumber() < frameBefore;
+      const bool plays = row.names.size() == 3 ? tap < 3 : tap == 0;
+      EXPECT_EQ(restarted, plays) << "tap " << tap + 1;
+      frames(2);
+      if (row.afterTap[tap] == "touch") {
+        frames(20);  // the touch animation ends and "normal" follows
+        EXPECT_EQ(animationOf(gimmick, row.names), "normal") << "tap " << tap + 1;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -76,10 +76,10 @@ TEST_F(SurveyBannersTest, QueuedArgumentsAreReadAsWholeDecimalIdsWithin32Bits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ids[0] + (c.ids.size() > 1 ? " / " + c.ids[1] : std::string()));
     audio::AudioKitControl::clearLog();
-    BannerNotification* banner = c.ids.size() == 2
-                                     ? static_cast<BannerNotification*>(
-                                           SurveyNotification::create(c.ids[0], c.ids[1], "text", countClosed()))
-                                     : BizarreNotification::create(c.ids[0], countClosed());
+    BannerNotification* banner =
+        c.ids.size() == 2
+            ? static_cast<BannerNotification*>(SurveyNotification::create(c.ids[0], c.ids[1], "text", countClosed()))
+            : BizarreNotification::create(c.ids[0], countClosed());
     EXPECT_EQ(banner != nullptr, c.made);
     if (!banner) {
       EXPECT_EQ(audio::AudioKitControl::log().count("Sound::play"), 0u) << "nothing started";

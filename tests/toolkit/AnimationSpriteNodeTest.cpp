@@ -167,6 +167,48 @@ TEST_F(AnimationSpriteNodeTest, NestedInstancePlaysItsOwnAnimationWithoutNormal)
   EXPECT_EQ(nested->getPlaySpeed(), 2);
 }
 
+// A file whose node 0 nests `nested` (playing "pose"); the pose moves its own node 0 to x 33.
+File nestingFile(const std::string& nested) {
+  animtest::Node instance = nodeOf(AnimationNodeKind::Instance, "inst");
+  instance.instance = QFGLib::InstanceRef(0, 1);
+  File file = fileOf({instance}, {{"pose", 1, 4, {partOf(at(33, 0))}}});
+  file.strings = {nested, "pose"};
+  return file;
+}
+
+// How many nested instances hang below `node` through node 0.
+int nestingDepth(const AnimationSpriteNode* node) {
+  int depth = 0;
+  while ((node = dynamic_cast<const AnimationSpriteNode*>(node->getNode(0)))) ++depth;
+  return depth;
+}
+
+TEST_F(AnimationSpriteNodeTest, FilesThatNestThemselvesLeaveTheClosingSlotEmpty) {
+  putFile("Self.bin", animtest::build(nestingFile("Self")));
+  putFile("A.bin", animtest::build(nestingFile("B")));
+  putFile("B.bin", animtest::build(nestingFile("A")));
+  for (int i = 0; i <= static_cast<int>(AnimationSpriteNode::kMaxNestingDepth); ++i) {
+    putFile("Chain" + std::to_string(i) + ".bin", animtest::build(nestingFile("Chain" + std::to_string(i + 1))));
+  }
+  const struct {
+    const char* file;
+    int depth;
+  } cases[] = {
+      {"Self.bin", 0},  // read by path: the nested "Self" is the file being made
+      {"A.bin", 1},     // A nests B, whose A closes the loop
+      {"Chain0.bin", static_cast<int>(AnimationSpriteNode::kMaxNestingDepth) - 1},
+  };
+  for (const auto& c : cases) {
+    auto* node = AnimationSpriteNode::create(fileDir() + c.file, "pose");
+    ASSERT_NE(node, nullptr) << c.file;
+    EXPECT_EQ(nestingDepth(node), c.depth) << c.file;
+  }
+  // A file nesting a self-nesting one keeps that one and nothing deeper.
+  auto* outer = make(nestingFile("Self"), "pose");
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(nestingDepth(outer), 1);
+}
+
 TEST_F(AnimationSpriteNodeTest, OnlySheetsTakeTheLanguageVariant) {
   // Every file has a "_zhtw" variant; only the sheet's is used.
   putPicture("sheet_zhtw.png", 100, 20);
@@ -461,6 +503,51 @@ TEST_F(AnimationSpriteNodeTest, TriggerRestartsTheNestedInstanceEachTimeItFires)
     }
   }
   EXPECT_EQ(restarts, 2);
+}
+
+TEST_F(AnimationSpriteNodeTest, RestartsReachNestedInstancesAsFarAsEachSelectionSays) {
+  // Top nests Middle, which nests Leaf; every level plays 30 frames. The top's "main" has a
+  // trigger key at frame 20 on its instance node.
+  File leaf = fileOf({nodeOf(AnimationNodeKind::Group, "leaf")}, {{"spin", 0, 30, {partOf(at(0, 0))}}});
+  putFile("Leaf.bin", animtest::build(leaf));
+  animtest::Node toLeaf = nodeOf(AnimationNodeKind::Instance, "toLeaf");
+  toLeaf.instance = QFGLib::InstanceRef(0, 1);
+  File middle = fileOf({toLeaf}, {{"spin", 0, 30, {partOf(at(0, 0))}}});
+  middle.strings = {"Leaf", "spin"};
+  putFile("Middle.bin", animtest::build(middle));
+  animtest::Node toMiddle = nodeOf(AnimationNodeKind::Instance, "toMiddle");
+  toMiddle.instance = QFGLib::InstanceRef(0, 1);
+  File top = fileOf({toMiddle},
+                    {{"main", 0, 30, {partOf(at(0, 0), std::vector<animtest::Track>{animtest::triggerTrack({20})})}},
+                     {"other", 0, 30, {partOf(at(0, 0))}}});
+  top.strings = {"Middle", "spin"};
+  auto* node = make(top, "main");
+  auto* mid = dynamic_cast<AnimationSpriteNode*>(node->getNode(0));
+  ASSERT_NE(mid, nullptr);
+  auto* low = dynamic_cast<AnimationSpriteNode*>(mid->getNode(0));
+  ASSERT_NE(low, nullptr);
+  scene()->addChild(node);
+  const auto advance = [&](int count) { frames(count, kOneFrame); };
+  const auto levels = [&] { return std::vector<float>{mid->getCurrentFrameNumber(), low->getCurrentFrameNumber()}; };
+
+  advance(6);
+  const auto before = levels();
+  ASSERT_GT(before[0], 0);
+  ASSERT_GT(before[1], 0);
+  node->setAnimation("other", false);  // the instances run on
+  EXPECT_EQ(levels(), before);
+  node->setAnimation("main");  // every level restarts
+  EXPECT_EQ(levels(), (std::vector<float>{0, 0}));
+  advance(6);
+  EXPECT_EQ(node->setAnimation(0), true);  // by index: the instances run on
+  EXPECT_GT(levels()[0], 0);
+
+  // The trigger restarts the middle level only.
+  node->setAnimation("main");
+  advance(22);  // the selection's first update does not advance: frame 20 comes with update 21
+  const auto triggered = levels();
+  EXPECT_LT(triggered[0], 3);
+  EXPECT_GT(triggered[1], 19);
 }
 
 TEST_F(AnimationSpriteNodeTest, ReplacedTextureScalesTheRectangleByTheSizeRatio) {

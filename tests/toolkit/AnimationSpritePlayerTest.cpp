@@ -244,7 +244,31 @@ TEST(AnimationSpritePlayerTest, InterpolationKinds) {
   EXPECT_FLOAT_EQ(h.w0 + h.w1, 0.90625f);
 }
 
-// The value the stated linear key scan and formulas give, through the public interpolation family.
+TEST(AnimationSpritePlayerTest, CurveHandlesTakeTheirOwnKeysSide) {
+  // Asymmetric handles: swapping the two value handles, or the two frame handles, moves every value.
+  using animtest::interpolation;
+  auto bezier = animtest::floatTrack(AttributeKind::X, {0, 10}, {0, 100}, InterpolationKind::Bezier);
+  bezier.interpolations[0] = interpolation(InterpolationKind::Bezier, 2, 30, -4, -10);
+  auto hermite = animtest::floatTrack(AttributeKind::X, {0, 10}, {0, 100}, InterpolationKind::Hermite);
+  hermite.interpolations[0] = interpolation(InterpolationKind::Hermite, 0, 40, 0, -25);
+  TrackTable table({bezier, hermite});
+  const struct {
+    const char* what;
+    int track;
+    float frame;
+    float expected;
+  } cases[] = {
+      {"bezier, m = 165/512", 0, 2.5f, 35.67335f},  // swapped value handles give 26.36
+      {"bezier, m = 291/512", 0, 5, 65.53738f},     // swapped frame handles give 61.91
+      {"bezier, m = 405/512", 0, 7.5f, 87.90948f},
+      {"hermite at t = 0.25", 1, 2.5f, 27.109375f},  // swapped handles give 14.92
+      {"hermite at t = 0.75", 1, 7.5f, 103.828125f},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(table.evaluate(c.track, c.frame).x, c.expected, 1e-3) << c.what;
+}
+
+// The value a linear key scan (last key <= frame, first key > frame) and the interpolation formulas
+// give, through the public interpolation family.
 float referenceValue(const QFGLib::Attribute& track, float frame) {
   const auto keys = AnimationSpritePlayer::getKeyFrameIndexes(track, frame);
   const auto w = AnimationSpritePlayer::calcFrameValue(track, keys.earlier, keys.later, frame);
@@ -258,7 +282,7 @@ float referenceValue(const QFGLib::Attribute& track, float frame) {
   }
 }
 
-TEST(AnimationSpritePlayerTest, PlayedTracksMatchTheStatedKeyScanEveryFrame) {
+TEST(AnimationSpritePlayerTest, PlayedTracksMatchALinearKeyScanEveryFrame) {
   // Segments of every kind, frames before the first and after the last key, integer tracks and keys
   // out of order; played forward, across loop wraps and with uneven frame times.
   auto x = animtest::floatTrack(AttributeKind::X, {0, 5, 12, 20, 33, 45}, {3, -7, 12.5f, 40, -2, 9});

@@ -1,7 +1,9 @@
 // Widgets made from nested animation nodes: registration walks, the three kinds' looks and values, and
 // the per-widget touch listeners fed through the GL view.
 
+#include "platform/audio/AudioKitControl.h"
 #include "platform/engine/Engine.h"
+#include "services/SoundManager.h"
 #include "tests/toolkit/AnimationFileBuilder.h"
 #include "tests/toolkit/SceneTestSupport.h"
 #include "toolkit/AnimationSpriteNode.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +74,34 @@ class AnimationUiFactoryTest : public toolkittest::SceneTest {
     frames(1);
     return node;
   }
+
+  // A file of widget instances (each of `widgetFile`, at its point) under one group root, shown.
+  AnimationSpriteNode* widgets(const std::string& file, const std::vector<std::pair<std::string, engine::Vec2>>& named,
+                               const std::string& widgetFile = "Btn") {
+    File f = animtest::spriteFile(0, 1, {});
+    f.nodes = {nodeOf(AnimationNodeKind::Group, "root")};
+    std::vector<Part> parts = {at(0, 0)};
+    for (const auto& [name, point] : named) {
+      f.nodes.push_back(instanceOf(name, 0));
+      parts.push_back(at(point.x, point.y));
+    }
+    f.animations = {{"main", 1, 2, parts}};
+    f.strings = {widgetFile, "off"};
+    putFile(file, animtest::build(f));
+    AnimationSpriteNode* node = AnimationSpriteNode::create(fileDir() + file, "main");
+    EXPECT_NE(node, nullptr);
+    if (node) scene()->addChild(node);
+    frames(1);
+    return node;
+  }
+  // The sound kit started with the pack's bank; the log cleared.
+  static void startSound() {
+    auto& sound = qfglib::SoundManager::getInstance();
+    if (!sound.isInitialized()) sound.initialize();
+    sound.loadBank("audio/se/se_bank.ckb");
+    audio::AudioKitControl::clearLog();
+  }
+  static size_t soundsPlayed() { return audio::AudioKitControl::log().count("Sound::play"); }
 
   static engine::GLView* view() { return engine::Director::getInstance()->getOpenGLView(); }
   static void tap(float x, float y, int id = 0) {
@@ -232,6 +263,180 @@ TEST_F(AnimationUiFactoryTest, DestroyingTheTableReleasesNodesAndListeners) {
   EXPECT_EQ(decided, 0);
   auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
   EXPECT_TRUE(dispatcher->getListenersForTarget(node->getNodeByName("button_ok")).empty());
+}
+
+TEST_F(AnimationUiFactoryTest, SelectPlaysWhenAWidgetIsTouchedOrEnteredNotWhenDecided) {
+  startSound();
+  AnimationSpriteNode* node = screen();
+  AnimationUiFactory::UiTable table;
+  AnimationUiFactory::registerUi2(table, "", node, true);
+  for (const bool playSe : {true, false}) {
+    for (auto& [id, widget] : table.idToUi) widget->playSe = playSe;
+    audio::AudioKitControl::clearLog();
+    const size_t one = playSe ? 1 : 0;
+    view()->touchBegan(0, engine::Vec2(100, 100));
+    EXPECT_EQ(soundsPlayed(), one) << "touched";
+    view()->touchMoved(0, engine::Vec2(150, 150));
+    EXPECT_EQ(soundsPlayed(), one) << "left";
+    view()->touchMoved(0, engine::Vec2(101, 101));
+    EXPECT_EQ(soundsPlayed(), 2 * one) << "entered";
+    view()->touchEnded(0, engine::Vec2(101, 101));
+    EXPECT_EQ(soundsPlayed(), 2 * one) << "decided";
+    tap(200, 100);
+    EXPECT_EQ(soundsPlayed(), 3 * one) << "a checkbox: on touch-down only";
+    tap(300, 100);
+    EXPECT_EQ(soundsPlayed(), 4 * one) << "a radio button: on touch-down only";
+  }
+}
+
+TEST_F(AnimationUiFactoryTest, ATransitionLookLeadsIntoItsState) {
+  // The file keeps its animations by name: off 0, off_transition 1, on 2, on_transition 3.
+  File looks = animtest::spriteFile(0, 1,
+                                    {{"off", 1, 2, {at(0, 0)}},
+                                     {"on", 1, 2, {at(0, 0)}},
+                                     {"on_transition", 0, 2, {at(0, 0)}},
+                                     {"off_transition", 0, 2, {at(0, 0)}}});
+  looks.nodes = {nodeOf(AnimationNodeKind::Sprite, "face", -1, 0x10)};
+  putFile("BtnT.bin", animtest::build(looks));
+  AnimationSpriteNode* node = widgets("Looks.bin", {{"button_t", {100, 100}}}, "BtnT");
+  AnimationUiFactory::UiTable table;
+  AnimationUiFactory::registerUi2(table, "", node, true);
+  AnimationSpriteNode* face = table.find("button_t")->getNode();
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->getAnimationIndex(), 0);
+  view()->touchBegan(0, engine::Vec2(100, 100));
+  EXPECT_EQ(face->getAnimationIndex(), 3);
+  frames(10);
+  EXPECT_EQ(face->getAnimationIndex(), 2) << "then the state itself";
+  view()->touchEnded(0, engine::Vec2(100, 100));
+  EXPECT_EQ(face->getAnimationIndex(), 1);
+  frames(10);
+  EXPECT_EQ(face->getAnimationIndex(), 0);
+}
+
+TEST_F(AnimationUiFactoryTest, PressingTheSelectedRadioButtonReplaysItsLookAndDecidesAgain) {
+  AnimationSpriteNode* node = screen();
+  AnimationUiFactory::UiTable table;
+  AnimationUiFactory::registerUi2(table, "", node, true);
+  auto radio1 = std::dynamic_pointer_cast<AnimUiRadioButton>(table.find("radio_1"));
+  ASSERT_NE(radio1, nullptr);
+  int decided = 0;
+  radio1->decidedCallback = [&](AnimUi&) { ++decided; };
+  tap(300, 100);
+  frames(2);
+  ASSERT_GT(radio1->getNode()->getCurrentFrameNumber(), 0);
+  tap(300, 100);
+  EXPECT_EQ(radio1->getNode()->getCurrentFrameNumber(), 0) << "\"on\" from its start";
+  EXPECT_EQ(radio1->getValue(), 1);
+  EXPECT_EQ(radio1->getRememberedIndex(), -1) << "kept from the first press";
+  EXPECT_EQ(decided, 2);
+  EXPECT_EQ(table.find("radio_2")->getValue(), 0);
+}
+
+TEST_F(AnimationUiFactoryTest, ADestroyedGroupMemberIsSkipped) {
+  AnimationSpriteNode* node = screen();
+  AnimationUiFactory::UiTable table;
+  AnimationUiFactory::registerUi2(table, "", node, true);
+  auto radio1 = std::dynamic_pointer_cast<AnimUiRadioButton>(table.find("radio_1"));
+  tap(500, 100);  // radio_3, the group's third member
+  std::shared_ptr<AnimUi> radio2 = table.find("radio_2");
+  radio2->releaseAnimNode();  // its listener goes with its node
+  table.idToUi.erase(table.nameToId.at("radio_2"));
+  table.nameToId.erase("radio_2");
+  std::weak_ptr<AnimUi> gone = radio2;
+  radio2.reset();
+  frames(1);  // the dispatcher lets go of removed listeners after the frame
+  ASSERT_TRUE(gone.expired());
+
+  tap(300, 100);
+  EXPECT_EQ(radio1->getValue(), 1);
+  EXPECT_EQ(table.find("radio_3")->getValue(), 0);
+  EXPECT_EQ(radio1->getRememberedIndex(), 2) << "indexes count the destroyed member";
+  radio1->test(0);
+  EXPECT_EQ(radio1->getValue(), 0);
+  EXPECT_EQ(table.find("radio_3")->getValue(), 1);
+}
+
+TEST_F(AnimationUiFactoryTest, AWidgetInANestedFileJoinsTheFlatKeysAndAnEqualNameReplacesTheFirst) {
+  widgets("Panel.bin", {{"button_deep", {800, 100}}, {"button_ok", {900, 100}}});
+  File top = animtest::spriteFile(0, 1, {});
+  top.nodes = {nodeOf(AnimationNodeKind::Group, "root"), instanceOf("button_ok", 0),
+               nodeOf(AnimationNodeKind::Instance, "holder", 0)};
+  top.nodes[2].instance = QFGLib::InstanceRef(2, 3);  // "Panel", "main"
+  top.animations = {{"main", 1, 2, {at(0, 0), at(100, 100), at(0, 0)}}};
+  top.strings = {"Btn", "off", "Panel", "main"};
+  putFile("Top.bin", animtest::build(top));
+  AnimationSpriteNode* node = AnimationSpriteNode::create(fileDir() + "Top.bin", "main");
+  ASSERT_NE(node, nullptr);
+  scene()->addChild(node);
+  frames(1);
+
+  AnimationUiFactory::UiTable table;
+  AnimationUiFactory::registerUi2(table, "p_", node, true);
+  EXPECT_EQ(table.idToUi.size(), 2u);
+  ASSERT_NE(table.find("p_button_deep"), nullptr) << "the same prefix at every depth";
+  EXPECT_EQ(table.nameToId.at("p_button_ok"), 0u) << "the first key keeps its id";
+  auto* holder = dynamic_cast<AnimationSpriteNode*>(node->getNodeByName("holder"));
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(table.find("p_button_ok")->getNode(), holder->getNodeByName("button_ok")) << "the later widget";
+
+  int decided = 0;
+  table.find("p_button_ok")->decidedCallback = [&](AnimUi&) { ++decided; };
+  tap(100, 100);
+  EXPECT_EQ(decided, 0) << "the first node keeps its own, replaced widget";
+  tap(900, 100);
+  EXPECT_EQ(decided, 1);
+}
+
+TEST_F(AnimationUiFactoryTest, SwallowingAsAListenerBehindTheWidgetSeesIt) {
+  int behind = 0;
+  auto* listener = engine::EventListenerTouchOneByOne::create();
+  listener->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+    ++behind;
+    return false;
+  };
+  engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene());
+  const struct {
+    bool swallow;
+    engine::Vec2 at;
+    int seenBehind;
+  } rows[] = {
+      {true, {100, 100}, 0},   // a held button swallows
+      {false, {100, 100}, 1},  // or lets the touch through
+      {false, {200, 100}, 0},  // a checkbox decides on touch-down and stops the touch
+      {true, {50, 50}, 1},     // outside every widget
+  };
+  for (const auto& row : rows) {
+    behind = 0;
+    AnimationSpriteNode* node = screen();
+    {
+      AnimationUiFactory::UiTable table;
+      AnimationUiFactory::registerUi2(table, "", node, row.swallow);
+      view()->touchBegan(0, row.at);
+      view()->touchEnded(0, row.at);
+    }
+    node->removeFromParent();
+    EXPECT_EQ(behind, row.seenBehind) << "swallow " << row.swallow << " at " << row.at.x;
+  }
+}
+
+TEST_F(AnimationUiFactoryTest, AnotherTableReactsWhileOneHoldsATouch) {
+  AnimationSpriteNode* first = screen();
+  AnimationSpriteNode* second = widgets("Second.bin", {{"button_two", {100, 400}}});
+  AnimationUiFactory::UiTable one;
+  AnimationUiFactory::UiTable two;
+  AnimationUiFactory::registerUi2(one, "", first, true);
+  AnimationUiFactory::registerUi2(two, "", second, true);
+  int decided = 0;
+  two.find("button_two")->decidedCallback = [&](AnimUi&) { ++decided; };
+  AnimUi& box = *one.find("checkbox_a");
+  one.activeId = static_cast<int32_t>(one.nameToId.at("button_ok"));  // the first table's button is held
+  tap(100, 400);
+  EXPECT_EQ(decided, 1);
+  EXPECT_EQ(two.activeId, -1);
+  tap(200, 100);
+  EXPECT_EQ(box.getValue(), 0) << "refused: the first table holds a touch";
+  one.activeId = -1;
 }
 
 }  // namespace

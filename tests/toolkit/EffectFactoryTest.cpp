@@ -291,9 +291,20 @@ TEST_F(EffectFactoryTest, InvalidBuffersGiveNoEmitter) {
   EXPECT_EQ(fromBytes(std::vector<uint8_t>(64, 0xFF)), nullptr);
   EXPECT_EQ(fromBytes(std::vector<uint8_t>{}), nullptr);
   EXPECT_EQ(EffectFactory::createParticleFromData(nullptr, 0, "", EffectFactory::FREE, false), nullptr);
-  Fields negative;
-  negative.total = -1;
-  EXPECT_EQ(fromBytes(buildEffect(negative)), nullptr);
+  // Capacities below 0 or beyond what 16-bit quad indexes reach.
+  for (const int total : {-1, ParticleSystemQuad::kMaxParticles + 1, 5000000}) {
+    Fields f;
+    f.total = total;
+    EXPECT_EQ(fromBytes(buildEffect(f)), nullptr) << total;
+  }
+  Fields largest;
+  largest.total = ParticleSystemQuad::kMaxParticles;
+  auto* emitter = fromBytes(buildEffect(largest));
+  ASSERT_NE(emitter, nullptr);
+  // The last quad's indexes still address its own four vertices.
+  const uint16_t* last = emitter->getIndices() + (static_cast<size_t>(largest.total) - 1) * 6;
+  EXPECT_EQ(last[0], 65532);
+  EXPECT_EQ(last[2], 65534);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -225,6 +226,18 @@ TEST_F(ParticleSystemQuadTest, ColourBytesArePremultipliedOnlyWhenOpacityModifie
     const auto& q = e->getQuads()[0];
     for (const auto* v : {&q.tl, &q.bl, &q.tr, &q.br}) EXPECT_EQ(v->colors, expected);
   }
+}
+
+TEST_F(ParticleSystemQuadTest, NonFiniteOrOutOfRangeColoursGiveBytesInRange) {
+  auto* e = makeEmitter();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  e->setOpacityModifyRGB(false);
+  e->setStartColor(engine::Color4F(nan, inf, -inf, 2.0f));
+  e->setEndColor(engine::Color4F(nan, inf, -inf, 2.0f));
+  e->addParticles(1);
+  e->update(0.0f);
+  EXPECT_EQ(e->getQuads()[0].tl.colors, engine::Color4B(0, 255, 0, 255));
 }
 
 TEST_F(ParticleSystemQuadTest, DrawSubmitsOneQuadCommandWithTheLiveParticles) {

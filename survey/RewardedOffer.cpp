@@ -1,0 +1,44 @@
+#include "survey/RewardedOffer.h"
+
+#include "data/GameState.h"
+#include "dialogs/DialogUtils.h"
+#include "dialogs/MessageDialog.h"
+#include "scenes/PlayRewardedVideo.h"
+#include "services/NetworkUtils.h"
+
+namespace RewardedOffer {
+
+bool requireNetwork() {
+  if (NetworkUtils::isConnected()) return true;
+  MessageDialog::showSystemMessage(NetworkRequiredMessage, {}, nullptr);
+  return false;
+}
+
+void explainOnce(flagtype::CommonFlag flag, const std::string& messageId, const std::function<void()>& open) {
+  if (GameState::getInstance()->isCommonFlagSet(flag)) {
+    open();
+    return;
+  }
+  MessageDialog::showJiiMessage(messageId, {}, [flag, open](int) {
+    GameState::getInstance()->setCommonFlag(flag);
+    open();
+  });
+}
+
+bool initOffer(NewDialog& dialog, const std::string& messageId, const std::function<void()>& onYes) {
+  NewDialog::ButtonMap buttons;
+  buttons.emplace("button_yes", NewDialog::ButtonData{[onYes] {
+                                                        onYes();
+                                                        return 0;
+                                                      },
+                                                      true});
+  buttons.emplace("button_no", NewDialog::ButtonData{[] { return 0; }, true});
+  return dialog.NewDialog::init(
+      WindowPath, ButtonSetPath, messageId, {}, TextAreaNode, {}, {}, {}, buttons, {}, [](int) {}, false);
+}
+
+bool playVideo(const std::string& rewardKey, const std::function<void()>& onRewarded, const std::string& noRewardKey) {
+  return DialogUtils::showAsModal(PlayRewardedVideo::create(rewardKey, onRewarded, noRewardKey, nullptr));
+}
+
+}  // namespace RewardedOffer

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -81,8 +82,17 @@ void polygon(cairo_t* cr, const Vec2* p, size_t n) {
 }  // namespace
 
 Canvas::Canvas(int width, int height) : width_(std::max(1, width)), height_(std::max(1, height)) {
-  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+  const bool tooLarge =
+      static_cast<uint64_t>(width_) * static_cast<uint64_t>(height_) > PictureDecoder::kDefaultMaxPixels;
+  // A negative size makes Cairo's inert error surface, on which every operation does nothing.
+  surface_ = tooLarge ? cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1)
+                      : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
   cr_ = cairo_create(surface_);
+  if (!isUsable()) std::fprintf(stderr, "Canvas: no pixels for %d x %d\n", width_, height_);
+}
+
+bool Canvas::isUsable() const {
+  return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_data(surface_) != nullptr;
 }
 
 Canvas::~Canvas() {
@@ -120,7 +130,7 @@ void Canvas::clipToScissor() {
 
 void Canvas::drawQuads(GLuint textureName, const GLProgram* program, const BlendFunc& blend,
                        const V3F_C4B_T2F_Quad* quads, size_t count, const Mat4& modelView) {
-  if (!quads || count == 0) return;
+  if (!quads || count == 0 || !isUsable()) return;
   const Texture2D* texture = textureName ? Texture2D::getByName(textureName) : nullptr;
   const PixelImage* pixels = texture ? texture->getPixels() : nullptr;
   if (textureName && !pixels) return;  // unknown texture or a picture that cannot be drawn
@@ -244,7 +254,7 @@ cairo_t* Canvas::beginPaint(const Mat4& mv) {
 void Canvas::endPaint() { cairo_restore(cr_); }
 
 Color4B Canvas::getPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || !isUsable()) return Color4B(0, 0, 0, 0);
   cairo_surface_flush(surface_);
   const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface_));
   const int stride = cairo_image_surface_get_stride(surface_) / 4;
@@ -257,8 +267,9 @@ Color4B Canvas::getPixel(int x, int y) const {
 }
 
 PixelImage Canvas::toImage() const {
-  cairo_surface_flush(surface_);
   PixelImage image;
+  if (!isUsable()) return image;
+  cairo_surface_flush(surface_);
   image.width = width_;
   image.height = height_;
   image.argb.resize(static_cast<size_t>(width_) * height_);
@@ -270,6 +281,7 @@ PixelImage Canvas::toImage() const {
 }
 
 std::vector<uint8_t> Canvas::encodePng(bool withAlpha) const {
+  if (!isUsable()) return {};
   cairo_surface_flush(surface_);
   cairo_surface_t* out = surface_;
   if (!withAlpha) {

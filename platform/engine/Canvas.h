@@ -25,12 +25,14 @@ struct PixelImage;
 
 class Canvas {
  public:
-  // Transparent pixels; sizes below 1 become 1.
+  // Transparent pixels; sizes below 1 become 1. Above the pixel cap (that of pictures) or when the
+  // memory cannot be had, the canvas is unusable: it draws nothing, reads transparent and encodes nothing.
   Canvas(int width, int height);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
+  bool isUsable() const;
   int getWidth() const { return width_; }
   int getHeight() const { return height_; }
   // pixel x = (x - origin.x) · scaleX, pixel y = height - (y - origin.y) · scaleY.
@@ -49,7 +51,7 @@ class Canvas {
 
   // Straight (not premultiplied) RGBA of a pixel; transparent outside.
   Color4B getPixel(int x, int y) const;
-  // Copies of the pixels.
+  // A copy of the pixels (an empty image from an unusable canvas).
   PixelImage toImage() const;
   std::vector<uint8_t> encodePng(bool withAlpha) const;
   bool writePng(const std::string& path, bool withAlpha = true) const;

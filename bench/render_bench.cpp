@@ -7,6 +7,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/GLView.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/Scene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,15 +34,19 @@ host::HostRunner* game() {
   return runner;
 }
 
+// Draws the running scene as it stands (no game time passes), as a frame does.
 void drawFrames(benchmark::State& state) {
   engine::Canvas canvas(1080, 1920);
   engine::Director* director = engine::Director::getInstance();
   const engine::GLView* view = director->getOpenGLView();
   canvas.setPointMapping(engine::Vec2::ZERO, view->getScaleX(), view->getScaleY());
+  engine::Renderer* renderer = director->getRenderer();
+  state.SetLabel(game()->runningSceneName());
   for (auto _ : state) {
-    director->getRenderer()->setFrameCanvas(&canvas);
-    director->mainLoop(1.0f / 60);
-    director->getRenderer()->setFrameCanvas(nullptr);
+    renderer->setFrameCanvas(&canvas);
+    director->getRunningScene()->visit(renderer, engine::Mat4::IDENTITY, 0);
+    renderer->render();
+    renderer->setFrameCanvas(nullptr);
     benchmark::DoNotOptimize(canvas.getPixel(540, 960));
   }
 }
@@ -54,12 +59,21 @@ void BM_NoticeSceneFrame(benchmark::State& state) {
   drawFrames(state);
 }
 
+// The award dialog opened over the notice scene, once for every run.
+bool dialogOpen() {
+  static const bool open = [] {
+    if (!game() || !AwardDialog::show(AwardDialog::Trophy, 2, nullptr)) return false;
+    game()->run(60);
+    return game()->runningSceneName() == "NoticeScene";
+  }();
+  return open;
+}
+
 void BM_DialogOverTheNoticeFrame(benchmark::State& state) {
-  if (!game() || !AwardDialog::show(AwardDialog::Trophy, 2, nullptr)) {
-    state.SkipWithError("no award dialog");
+  if (!dialogOpen()) {
+    state.SkipWithError("no award dialog over the notice scene");
     return;
   }
-  game()->run(60);  // opened
   drawFrames(state);
 }
 

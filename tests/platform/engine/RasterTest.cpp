@@ -5,6 +5,8 @@
 #include "tests/support/TempDir.h"
 
 #include <cairo.h>
+#include <png.h>
+#include <webp/encode.h>
 #include <zlib.h>
 
 #include <fstream>
@@ -47,6 +49,35 @@ std::vector<uint8_t> makePng(int w, int h, const std::function<Color4B(int, int)
       &bytes);
   cairo_surface_destroy(surface);
   return bytes;
+}
+
+// A PNG of one row of `samples` bytes in the given layout (libpng's writer, for the layouts Cairo lacks).
+std::vector<uint8_t> makeRawPng(int w, int colorType, int bitDepth, const std::vector<uint8_t>& samples,
+                                const std::vector<png_color>& palette = {}, const std::vector<uint8_t>& alphas = {}) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* sink = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+        sink->insert(sink->end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), 1, bitDepth, colorType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  if (!alphas.empty()) png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+  png_write_info(png, info);
+  std::vector<uint8_t> row = samples;
+  png_write_row(png, row.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
 }
 
 // Quadrants of a square picture: red top-left, green top-right, blue bottom-left, white bottom-right.
@@ -373,6 +404,45 @@ TEST_F(RasterTest, BadPicturesDrawNothingAndAreReported) {
   }
   const uint8_t junk[16] = {'G', 'I', 'F', '8', '9', 'a'};
   EXPECT_EQ(PictureDecoder::decode(junk, sizeof junk).error, "not a PNG or WebP picture");
+}
+
+TEST_F(RasterTest, PngLayoutsDecodeToPremultipliedPixels) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> png;
+    std::vector<uint32_t> argb;
+  };
+  const std::vector<Case> cases = {
+      {"grey", makeRawPng(2, PNG_COLOR_TYPE_GRAY, 8, {0, 200}), {0xFF000000u, 0xFFC8C8C8u}},
+      {"grey alpha", makeRawPng(1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {200, 128}), {0x80646464u}},
+      {"palette with transparency",
+       makeRawPng(2, PNG_COLOR_TYPE_PALETTE, 8, {0, 1}, {{255, 0, 0}, {0, 0, 255}}, {255, 0}),
+       {0xFFFF0000u, 0x00000000u}},
+      {"16-bit rgb", makeRawPng(1, PNG_COLOR_TYPE_RGB, 16, {0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00}), {0xFFFF8000u}},
+  };
+  for (const Case& c : cases) {
+    const DecodeResult decoded = PictureDecoder::decode(c.png.data(), c.png.size());
+    ASSERT_NE(decoded.image, nullptr) << c.name << ": " << decoded.error;
+    EXPECT_EQ(decoded.image->argb, c.argb) << c.name;
+  }
+}
+
+TEST_F(RasterTest, HalfTransparentWebpBlendsByItsAlpha) {
+  // WebP pictures are not premultiplied: the sprite blends them by source alpha.
+  const uint8_t pixels[4 * 4] = {255, 0, 0, 128, 255, 0, 0, 128, 255, 0, 0, 128, 255, 0, 0, 128};
+  uint8_t* encoded = nullptr;
+  const size_t size = WebPEncodeLosslessRGBA(pixels, 2, 2, 8, &encoded);
+  ASSERT_GT(size, 0u);
+  const std::vector<uint8_t> webp(encoded, encoded + size);
+  WebPFree(encoded);
+  scene_->addChild(LayerColor::create(kBlue, 2, 2));
+  Sprite* sprite = Sprite::create(write("half.webp", webp));
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->getBlendFunc(), BlendFunc::ALPHA_NON_PREMULTIPLIED);
+  sprite->setPosition(Vec2(1, 1));
+  scene_->addChild(sprite);
+  const auto canvas = draw(2, 2);
+  expectPixels(*canvas, {{0, 0, Color4B(128, 0, 127, 255)}, {1, 1, Color4B(128, 0, 127, 255)}});
 }
 
 TEST_F(RasterTest, PicturesAreDecodedOnlyWhenDrawn) {

@@ -16,6 +16,12 @@ set(GLIMMER_WEB_INFO_BASE_URL "https://storage.example.invalid/" CACHE STRING "W
 # Address of the maker's web site whose in-app pages the web page dialog shows, ending with "/hollow/".
 set(GLIMMER_WEB_SITE_URL "https://www.example.invalid/hollow/" CACHE STRING "In-app web pages address")
 
+# The backup service: its time endpoint on the API host and its manifest on the storage host (https;
+# every other address of the service comes from their answers).
+set(GLIMMER_BACKUP_TIME_URL "https://api.example.invalid/api/time" CACHE STRING "Backup service time endpoint")
+set(GLIMMER_BACKUP_MANIFEST_URL "https://storage.example.invalid/manifest/prod.json"
+  CACHE STRING "Backup service manifest address")
+
 # The title's recommended-app button: the invitation link of the maker's recommended app on the
 # attribution-link service (one link for every language).
 set(GLIMMER_RECOMMEND_APP_URL "https://app.example.invalid/recommend" CACHE STRING "Recommended app invitation link")

@@ -1,5 +1,6 @@
 #include "host/HostRunner.h"
 
+#include "backup/BackupWiring.h"
 #include "data/GameState.h"
 #include "data/GameStateHeader.h"
 #include "data/StateFileManager.h"
@@ -276,6 +277,8 @@ bool HostRunner::start() {
   view->setSafeAreaInsets(options_.insetLeft, options_.insetTop, options_.insetRight, options_.insetBottom);
   director()->setOpenGLView(view);
 
+  // The host app's part of start-up: the screens that live above the scenes connect to them.
+  installBackupScreens();
   engine_android_app_init(engine::JniHelper::getEnv());
   engine::Application* app = engine::Application::getInstance();
   app->initGLContextAttrs();

@@ -10,6 +10,10 @@ extern const char* const AdMobAppId;
 extern const char* const AdMobBannerUnitId;
 extern const char* const AdMobRewardedVideoUnitId;
 
+// The backup service's time endpoint and manifest (https).
+extern const char* const BackupTimeUrl;
+extern const char* const BackupManifestUrl;
+
 // Key-value store keys of the web information notice last shown: its key and its page address.
 inline constexpr const char* UserDefaultKey_WebInfoKey = "WebInfoKey";
 inline constexpr const char* UserDefaultKey_WebInfoUrl = "WebInfoUrl";

@@ -3,6 +3,7 @@
 
 #include "scenes/TitleScene.h"
 
+#include "backup/PreferencesDialog.h"
 #include "data/GameState.h"
 #include "data/LocalizeManager.h"
 #include "dialogs/MessageDialog.h"
@@ -500,8 +501,22 @@ TEST(TitleScene, TheLanguageMapsNameTheJapaneseAndTheChinesePages) {
   EXPECT_EQ(TitleScene::DeleteAccountUrlMap.at("zhtw"), TitleScene::DeleteAccountUrlMap.at("zhcn"));
 }
 
+TEST_F(TitleSceneTest, TheHostConnectsTheRestoreEntryToTheRestoreDialog) {
+  ASSERT_NE(startAndEnterTitle(), nullptr);
+  tapBar(TitleScene::TransferButton);
+  runner().run(5);
+  std::vector<PreferencesDialog*> dialogs;
+  for (engine::Node* child : title()->getModalLayer()->getChildren()) {
+    if (auto* dialog = dynamic_cast<PreferencesDialog*>(child)) dialogs.push_back(dialog);
+  }
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0]->getDialogType(), PreferencesDialog::RestoreEntry);
+  EXPECT_EQ(played(TitleScene::StartGameSe), 0u);
+}
+
 TEST_F(TitleSceneTest, TheRestoreEntryOpensThroughItsSeamAndDoesNothingWithoutOne) {
   ASSERT_NE(startAndEnterTitle(), nullptr);
+  TitleScene::setPreferencesDialogOpener(nullptr);  // the host's own is installed at start
   tapBar(TitleScene::TransferButton);
   runner().run(5);
   EXPECT_EQ(runner().runningSceneName(), "TitleScene");

@@ -2,6 +2,7 @@
 
 #include "host/NumberText.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -14,7 +15,8 @@ using Kind = InputEvent::Kind;
 
 struct CommandShape {
   Kind kind;
-  const char* args;  // i id, x/y point, k key, s seconds, w one word of text; optional trailing id with "[i]"
+  // i id, x/y point, k key, s seconds, w one word of text, n file name; optional trailing id with "[i]"
+  const char* args;
 };
 
 const std::map<std::string, CommandShape>& commands() {
@@ -31,9 +33,19 @@ const std::map<std::string, CommandShape>& commands() {
       {"foreground", {Kind::Foreground, ""}},
       {"clock-step", {Kind::ClockStep, "s"}},
       {"type", {Kind::Type, "w"}},
+      {"screenshot", {Kind::Screenshot, "n"}},
       {"end", {Kind::End, ""}},
   };
   return table;
+}
+
+// Letters, digits, '-', '_' and '.', not starting with '.': it cannot leave the screenshot folder.
+bool plainFileName(const std::string& name) {
+  if (name.empty() || name.size() > 120 || name[0] == '.') return false;
+  for (unsigned char c : name) {
+    if (!std::isalnum(c) && c != '-' && c != '_' && c != '.') return false;
+  }
+  return true;
 }
 
 std::string parseLine(const std::string& raw, int lineNumber, InputScript& script) {
@@ -98,6 +110,10 @@ std::string parseLine(const std::string& raw, int lineNumber, InputScript& scrip
       case 'w':
         event.text = arg;
         break;
+      case 'n':
+        if (!plainFileName(arg)) return "screenshot name '" + arg + "' is not a plain file name";
+        event.name = arg.size() > 4 && arg.compare(arg.size() - 4, 4, ".png") == 0 ? arg : arg + ".png";
+        break;
       default:
         break;
     }
@@ -156,6 +172,9 @@ std::string InputEvent::describe() const {
       break;
     case Kind::Type:
       s << "type " << text;
+      break;
+    case Kind::Screenshot:
+      s << "screenshot " << name;
       break;
     case Kind::End:
       s << "end";

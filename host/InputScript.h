@@ -1,7 +1,7 @@
 #pragma once
 // Timed input for the desktop host: touches and keys in design points, background and foreground,
-// clock steps. One event a line, "WHEN COMMAND [ARGS]", where WHEN is seconds of game time ("1.5")
-// or a frame number ("f90"); "#" starts a comment.
+// clock steps, and pictures of the frame ("screenshot NAME": NAME.png in the screenshot folder). One event a line,
+// "WHEN COMMAND [ARGS]", where WHEN is seconds of game time ("1.5") or a frame number ("f90"); "#" starts a comment.
 
 #include <cstdint>
 #include <string>
@@ -13,7 +13,22 @@ namespace host {
 inline constexpr int64_t LatestClock = 253402300799;
 
 struct InputEvent {
-  enum class Kind { Tap, Down, Move, Up, Cancel, Key, KeyDown, KeyUp, Background, Foreground, ClockStep, Type, End };
+  enum class Kind {
+    Tap,
+    Down,
+    Move,
+    Up,
+    Cancel,
+    Key,
+    KeyDown,
+    KeyUp,
+    Background,
+    Foreground,
+    ClockStep,
+    Type,
+    Screenshot,
+    End
+  };
 
   Kind kind = Kind::End;
   // Exactly one of the two is used: a frame number (1 is the first frame) or seconds of game time.
@@ -26,6 +41,7 @@ struct InputEvent {
   int key = 0;       // engine key code
   double step = 0;   // clock step in seconds
   std::string text;  // typed into the newest text field
+  std::string name;  // screenshot file name, a plain name ending in ".png"
   int line = 0;      // where it came from
 
   // The first frame (1-based) that receives the event at frame delta dt: the first frame that starts

@@ -425,8 +425,7 @@ void HostRunner::deliver(const InputEvent& event) {
   collect();              // what came before the input is told before it
   engine::GLView* view = director()->getOpenGLView();
   const bool isTouchOrKey = event.kind != Kind::Background && event.kind != Kind::Foreground &&
-                            event.kind != Kind::ClockStep && event.kind != Kind::Screenshot &&
-                            event.kind != Kind::End;
+                            event.kind != Kind::ClockStep && event.kind != Kind::Screenshot && event.kind != Kind::End;
   if (isTouchOrKey && background_) {
     observe("input " + event.describe() + ": dropped, the app is in the background");
     return;

@@ -21,20 +21,13 @@ struct CommandShape {
 
 const std::map<std::string, CommandShape>& commands() {
   static const std::map<std::string, CommandShape> table = {
-      {"tap", {Kind::Tap, "xy[i]"}},
-      {"down", {Kind::Down, "ixy"}},
-      {"move", {Kind::Move, "ixy"}},
-      {"up", {Kind::Up, "ixy"}},
-      {"cancel", {Kind::Cancel, "i"}},
-      {"key", {Kind::Key, "k"}},
-      {"keydown", {Kind::KeyDown, "k"}},
-      {"keyup", {Kind::KeyUp, "k"}},
-      {"background", {Kind::Background, ""}},
-      {"foreground", {Kind::Foreground, ""}},
-      {"clock-step", {Kind::ClockStep, "s"}},
-      {"type", {Kind::Type, "w"}},
-      {"screenshot", {Kind::Screenshot, "n"}},
-      {"end", {Kind::End, ""}},
+      {"tap", {Kind::Tap, "xy[i]"}},           {"down", {Kind::Down, "ixy"}},
+      {"move", {Kind::Move, "ixy"}},           {"up", {Kind::Up, "ixy"}},
+      {"cancel", {Kind::Cancel, "i"}},         {"key", {Kind::Key, "k"}},
+      {"keydown", {Kind::KeyDown, "k"}},       {"keyup", {Kind::KeyUp, "k"}},
+      {"background", {Kind::Background, ""}},  {"foreground", {Kind::Foreground, ""}},
+      {"clock-step", {Kind::ClockStep, "s"}},  {"type", {Kind::Type, "w"}},
+      {"screenshot", {Kind::Screenshot, "n"}}, {"end", {Kind::End, ""}},
   };
   return table;
 }

@@ -80,9 +80,9 @@ void fadeInLater(engine::Node* label, float delay) {
 }  // namespace
 
 const LibraryDetail::PinRow LibraryDetail::PinRows[6] = {
-    {MorvilSurveyState::BonusKey, 0x61d1f982, 0},     {MorvilSurveyState::BonusMemo1, 0x93e2b1a3, 1},
-    {MorvilSurveyState::BonusMemo2, 0x93e2b1a3, 2},   {MorvilSurveyState::BonusLicense, 0x9e93a9a2, 3},
-    {MorvilSurveyState::BonusPoint, 0x700bba48, 4},   {MorvilSurveyState::BonusHeart, HeartCellId, 5},
+    {MorvilSurveyState::BonusKey, 0x61d1f982, 0},   {MorvilSurveyState::BonusMemo1, 0x93e2b1a3, 1},
+    {MorvilSurveyState::BonusMemo2, 0x93e2b1a3, 2}, {MorvilSurveyState::BonusLicense, 0x9e93a9a2, 3},
+    {MorvilSurveyState::BonusPoint, 0x700bba48, 4}, {MorvilSurveyState::BonusHeart, HeartCellId, 5},
 };
 
 LibraryDetail* LibraryDetail::create(uint32_t areaId, const std::vector<uint32_t>& ids, uint32_t startId,
@@ -98,8 +98,8 @@ LibraryDetail* LibraryDetail::create(uint32_t areaId, const std::vector<uint32_t
 }
 
 LibraryDetail::~LibraryDetail() {
-  for (engine::Ref* ref : std::initializer_list<engine::Ref*>{currentPage, guideNode, closeButton, guideButton,
-                                                               scene, layoutBox}) {
+  for (engine::Ref* ref :
+       std::initializer_list<engine::Ref*>{currentPage, guideNode, closeButton, guideButton, scene, layoutBox}) {
     if (ref) ref->release();
   }
 }
@@ -243,9 +243,9 @@ AnimationSpriteNode* LibraryDetail::createDetail(uint32_t id) {
     node->setVisible((record->flags & MorvilSurveyState::BonusMemo1) == 0);
   }
 
-  libraryutils::loadPictureOnEnter(page->getNodeByName("null_mrv_img"),
-                                   MorvilDataUtils::getMorvilTexturePath(MorvilDataUtils::LibraryTexture, id, areaId, 1),
-                                   1.0f, false);
+  libraryutils::loadPictureOnEnter(
+      page->getNodeByName("null_mrv_img"),
+      MorvilDataUtils::getMorvilTexturePath(MorvilDataUtils::LibraryTexture, id, areaId, 1), 1.0f, false);
   if (isNew) page->setOnExitCallback([this, id]() { viewedIds.insert(id); });
   return page;
 }
@@ -363,4 +363,6 @@ void LibraryDetail::onHintButton(uint32_t id) {
   MessageDialog::showMessage(MessageDialog::Close, "MUTATION_HINT", {localized(entry->mutationHint())}, {});
 }
 
-void LibraryDetail::onExtraButton(uint32_t id) { DialogUtils::showAsModal(MaikinExtraDialog::create(static_cast<unsigned int>(id), NewDialog::ResultCallback())); }
+void LibraryDetail::onExtraButton(uint32_t id) {
+  DialogUtils::showAsModal(MaikinExtraDialog::create(static_cast<unsigned int>(id), NewDialog::ResultCallback()));
+}

@@ -100,7 +100,7 @@ class LibraryDetail : public engine::LayerColor {
   int32_t state = Constructed;
   ClosedCallback onClosed;
   std::unordered_set<uint32_t> viewedIds;
-  BaseScene* scene = nullptr;     // retained
+  BaseScene* scene = nullptr;      // retained
   LayoutBox* layoutBox = nullptr;  // retained
   bool reported = false;
 };

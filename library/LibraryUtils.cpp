@@ -23,9 +23,7 @@ const std::string& rarityAnimationName(uint32_t rarity) {
   return rarity < names.size() ? names[rarity] : names[0];
 }
 
-BaseScene* runningBaseScene() {
-  return dynamic_cast<BaseScene*>(engine::Director::getInstance()->getRunningScene());
-}
+BaseScene* runningBaseScene() { return dynamic_cast<BaseScene*>(engine::Director::getInstance()->getRunningScene()); }
 
 engine::Node* addLabel(engine::Node* anchor, const std::string& text, float fontSize, const engine::Vec2& anchorPoint) {
   if (!anchor) return nullptr;
@@ -122,8 +120,8 @@ void addPageSwipeListener(engine::Node* node, AnimationUiFactory::UiTable* table
   EventListenerGesture* gesture = EventListenerGesture::create();
   if (!gesture) return;
   gesture->setSwipeThreshouldDistance(SwipeThreshold);
-  gesture->onSwipe = [table, next = std::move(next), previous = std::move(previous)](
-                         EventListenerGesture::SwipeDirection direction) {
+  gesture->onSwipe = [table, next = std::move(next),
+                      previous = std::move(previous)](EventListenerGesture::SwipeDirection direction) {
     if (direction != EventListenerGesture::Left && direction != EventListenerGesture::Right) return;
     if (table) cancelWidgets(*table);
     if (direction == EventListenerGesture::Left) {

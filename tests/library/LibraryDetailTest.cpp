@@ -26,9 +26,8 @@ class LibraryDetailTest : public LibraryFixture {
  protected:
   // Opens the detail of area `area` and steps until it is open.
   LibraryDetail* open(uint32_t area, const std::vector<uint32_t>& ids, uint32_t start) {
-    LibraryDetail* detail = LibraryDetail::create(area, ids, start, [this](const Ids& viewed) {
-      reports.push_back(viewed);
-    });
+    LibraryDetail* detail =
+        LibraryDetail::create(area, ids, start, [this](const Ids& viewed) { reports.push_back(viewed); });
     EXPECT_NE(detail, nullptr);
     if (!detail) return nullptr;
     EXPECT_TRUE(DialogUtils::showAsModal(detail));
@@ -58,7 +57,7 @@ TEST(LibraryDetailPinTest, PositionsRoundHalfAwayFromZeroAndAZeroLastThresholdPu
     float x;
   };
   const Case cases[] = {
-      {-200, 200, 0, 5, -200}, {-200, 200, 5, 5, 200}, {-200, 200, 1, 3, -67}, {-200, 200, 3, 8, -50},
+      {-200, 200, 0, 5, -200}, {-200, 200, 5, 5, 200}, {-200, 200, 1, 3, -67},  {-200, 200, 3, 8, -50},
       {0, 5, 1, 2, 3},         {-5, 0, 1, 2, -3},      {-200, 200, 0, 0, -200}, {-200, 200, 7, 0, -200},
   };
   for (const Case& c : cases) {
@@ -115,8 +114,8 @@ TEST_F(LibraryDetailTest, DescriptionsFadeInOnTheFirstBuildOnlyAndNeedTheMemoBon
 
   // Both memos: description 1 has two lines, description 2 starts at the third anchor.
   setFlags(1101, MorvilSurveyState::BonusMemo1 | MorvilSurveyState::BonusMemo2);
-  const std::string memo1 = LocalizeManager::getInstance()->getLocalizedString(
-      MorvilData::getInstance()->getMorvilEntry(1101)->memo1(), "");
+  const std::string memo1 =
+      LocalizeManager::getInstance()->getLocalizedString(MorvilData::getInstance()->getMorvilEntry(1101)->memo1(), "");
   const auto lineFeed = memo1.find('\n');
   ASSERT_NE(lineFeed, std::string::npos);
   page = detail->createDetail(1101);

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace librarytest {
 
@@ -91,6 +92,16 @@ class LibraryFixture : public dialogtest::DialogSceneFixture {
   static std::string labelText(const engine::Node* anchor);
   // Whether the node plays the named animation of the pack file it was made from.
   static bool plays(const AnimationSpriteNode* node, const std::string& packPath, const std::string& name);
+
+  // The modal layer's children of one type, in order.
+  template <typename T>
+  std::vector<T*> modals() const {
+    std::vector<T*> found;
+    for (engine::Node* node : scene->getModalLayer()->getChildren()) {
+      if (auto* typed = dynamic_cast<T*>(node)) found.push_back(typed);
+    }
+    return found;
+  }
 
   BaseScene* scene = nullptr;
 };

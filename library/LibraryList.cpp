@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr flagtype::CommonFlag kFirstTimeFlag = 10;  // the collection book's first-time message was closed
-
 std::string pageLabel(int32_t number, int32_t count) {
   char text[32];
   std::snprintf(text, sizeof text, "%d/%d", number, count);
@@ -279,9 +277,9 @@ std::vector<uint32_t> LibraryList::getHarvestedMorvilIds() const {
 }
 
 void LibraryList::tryToShowFirstTimeMessage() {
-  if (GameState::getInstance()->isCommonFlagSet(kFirstTimeFlag)) return;
+  if (GameState::getInstance()->isCommonFlagSet(libraryutils::FirstTimeFlag)) return;
   MessageDialog::showSystemMessage("TUTORIAL_LIBRARY", {},
-                                   [](int) { GameState::getInstance()->setCommonFlag(kFirstTimeFlag); });
+                                   [](int) { GameState::getInstance()->setCommonFlag(libraryutils::FirstTimeFlag); });
 }
 
 void LibraryList::onDetailClosed(const std::unordered_set<uint32_t>& viewed) {

@@ -29,6 +29,8 @@ constexpr float SwipeThreshold = 100;
 constexpr float FadeDuration = 0.2f;
 constexpr uint8_t DimOpacity = 144;
 constexpr float PictureFadeDuration = 0.1f;
+// Common flag: the collection book's first-time message was closed.
+constexpr uint32_t FirstTimeFlag = 10;
 
 // 1 "first" to 5 "fifth"; "" for any other rarity.
 const std::string& rarityAnimationName(uint32_t rarity);

@@ -64,7 +64,7 @@ TEST_F(LibraryListTest, IdsPagesAndSlotPrefixesKeepTheFixedOrder) {
     const char* key;
     bool exists;
   };
-  const Key keys[] = {{"1_0_button_cell", true},       {"1_2_button_cell", true},  {"1_3_button_cell", false},
+  const Key keys[] = {{"1_0_button_cell", true},       {"1_2_button_cell", true},      {"1_3_button_cell", false},
                       {"1_3_hint_button_hint", false}, {"1_5_hint_button_hint", true}, {"1_6_button_cell", true},
                       {"1_7_button_cell", false}};
   for (const Key& k : keys) EXPECT_EQ(table->find(k.key) != nullptr, k.exists) << k.key;
@@ -101,12 +101,9 @@ TEST_F(LibraryListTest, FiltersKeepOnlyKindsHarvestedHereWithTheirBonus) {
     Ids ids;
   };
   const Case cases[] = {
-      {1, MorvilDataUtils::Favorite, {100, 1101}},
-      {1, MorvilDataUtils::Figure, {100}},
-      {2, MorvilDataUtils::Figure, {100, 1201}},
-      {2, MorvilDataUtils::Favorite, {100}},
-      {ZvkSurveyAreaId, MorvilDataUtils::Figure, {9001}},
-      {ZvkSurveyAreaId, MorvilDataUtils::Favorite, {}},
+      {1, MorvilDataUtils::Favorite, {100, 1101}},        {1, MorvilDataUtils::Figure, {100}},
+      {2, MorvilDataUtils::Figure, {100, 1201}},          {2, MorvilDataUtils::Favorite, {100}},
+      {ZvkSurveyAreaId, MorvilDataUtils::Figure, {9001}}, {ZvkSurveyAreaId, MorvilDataUtils::Favorite, {}},
   };
   for (const Case& c : cases) {
     LibraryList* list = LibraryList::create(c.area, false, table, c.filter);
@@ -127,8 +124,8 @@ TEST_F(LibraryListTest, HarvestedKindsGetCellsOthersPlaceholdersAndAMutantItsHin
     bool cell;
     bool isNew;
   };
-  const Case cases[] = {{0, true, true}, {1, true, false}, {2, true, true}, {3, false, false}, {4, true, true},
-                        {5, false, false}};
+  const Case cases[] = {{0, true, true},   {1, true, false}, {2, true, true},
+                        {3, false, false}, {4, true, true},  {5, false, false}};
   for (const Case& c : cases) {
     AnimationSpriteNode* node = slot(list, 0, c.position);
     ASSERT_NE(node, nullptr) << c.position;
@@ -159,7 +156,8 @@ TEST_F(LibraryListTest, AHarvestWithoutASurveyRecordCountsZero) {
   ASSERT_NE(list, nullptr);
   const AnimationSpriteNode* cell = slot(list, 0, 4);
   ASSERT_NE(cell->getNodeByName("new"), nullptr);
-  EXPECT_EQ(labelText(cell->getNodeByName("null_number")), "0" + StringTableData::getInstance()->getString("MORVIL_UNIT"));
+  EXPECT_EQ(labelText(cell->getNodeByName("null_number")),
+            "0" + StringTableData::getInstance()->getString("MORVIL_UNIT"));
   EXPECT_FLOAT_EQ(cell->getNodeByName("bar_color")->getScaleX(), 2.0f);
 }
 
@@ -189,7 +187,10 @@ TEST_F(LibraryListTest, TheCellHandlerFollowsTheFilterAndTheBookStaysOpen) {
   const Case cases[] = {
       {MorvilDataUtils::Favorite, 1, "1_0_button_cell", {1101, 1}, &GameState::favoriteMorvil},
       {MorvilDataUtils::Figure, 1, "1_0_button_cell", {1101, 1}, &GameState::figureMorvil},
-      {MorvilDataUtils::Favorite, ZvkSurveyAreaId, "9999_0_button_cell", {9001, ZvkSurveyAreaId},
+      {MorvilDataUtils::Favorite,
+       ZvkSurveyAreaId,
+       "9999_0_button_cell",
+       {9001, ZvkSurveyAreaId},
        &GameState::favoriteMorvil},
   };
   for (const Case& c : cases) {

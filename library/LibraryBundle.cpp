@@ -17,9 +17,9 @@
 LibraryBundle::LibraryBundle() : uiTable(std::make_shared<AnimationUiFactory::UiTable>()) {}
 
 LibraryBundle::~LibraryBundle() {
-  for (engine::Ref* ref : std::initializer_list<engine::Ref*>{layoutBox, surveySwitchButton, zvkSwitchButton,
-                                                               closeButton, guideButton, guideNode, areaList, zvkList,
-                                                               listHolder}) {
+  for (engine::Ref* ref :
+       std::initializer_list<engine::Ref*>{layoutBox, surveySwitchButton, zvkSwitchButton, closeButton, guideButton,
+                                           guideNode, areaList, zvkList, listHolder}) {
     if (ref) ref->release();
   }
   removeAllChildren();
@@ -142,8 +142,8 @@ void LibraryBundle::closeDialog() {
   for (LibraryList* list : {areaList, zvkList}) {
     if (list && list->isVisible()) list->closeDialog();
   }
-  for (engine::Node* node : std::initializer_list<engine::Node*>{surveySwitchButton, zvkSwitchButton, guideButton,
-                                                                 guideNode, closeButton}) {
+  for (engine::Node* node :
+       std::initializer_list<engine::Node*>{surveySwitchButton, zvkSwitchButton, guideButton, guideNode, closeButton}) {
     if (node) node->setVisible(false);
   }
   closing = true;

@@ -100,11 +100,10 @@ TEST_F(LibraryBundleTest, SwitchingShowsOneListAtATimeKeepsTheirPagesAndStopsWhi
   EXPECT_TRUE(bundle->isClosing());
   EXPECT_EQ(area->getState(), LibraryList::Leaving);
   EXPECT_EQ(zvk->getState(), LibraryList::Idle);
-  for (const engine::Node* node : {static_cast<engine::Node*>(bundle->getSurveySwitchButton()),
-                                   static_cast<engine::Node*>(bundle->getZvkSwitchButton()),
-                                   static_cast<engine::Node*>(bundle->getGuideButton()),
-                                   static_cast<engine::Node*>(bundle->getCloseButton()),
-                                   static_cast<engine::Node*>(bundle->getGuideNode())}) {
+  for (const engine::Node* node :
+       {static_cast<engine::Node*>(bundle->getSurveySwitchButton()),
+        static_cast<engine::Node*>(bundle->getZvkSwitchButton()), static_cast<engine::Node*>(bundle->getGuideButton()),
+        static_cast<engine::Node*>(bundle->getCloseButton()), static_cast<engine::Node*>(bundle->getGuideNode())}) {
     EXPECT_FALSE(node->isVisible());
   }
   bundle->getUiTable().find("common_button_zvk")->decided();

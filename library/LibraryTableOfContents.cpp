@@ -69,7 +69,7 @@ std::vector<uint32_t> LibraryTableOfContents::getAvailableSurveyAreaIds() {
 }
 
 std::vector<uint32_t> LibraryTableOfContents::filterSurveyAreaIdsByMorvilFilter(const std::vector<uint32_t>& ids,
-                                                                                 MorvilDataUtils::Filter filter) {
+                                                                                MorvilDataUtils::Filter filter) {
   std::vector<uint32_t> kept;
   for (const uint32_t id : ids) {
     const SurveyAreaParamData* params = SurveyAreaParamDataCache::getInstance()->getData(id);
@@ -157,15 +157,15 @@ AnimationSpriteNode* LibraryTableOfContents::createContent(uint32_t areaId, Morv
   entry->disableUpdating("zvk", AnimationSpriteParams::DirtyVisible);
   if (engine::Node* mark = entry->getNodeByName("zvk")) mark->setVisible(areaId == ZvkSurveyAreaId);
   entry->disableUpdating("notification", AnimationSpriteParams::DirtyVisible);
-  if (engine::Node* mark = entry->getNodeByName("notification")) mark->addComponent(NotificationUpdater::create(areaId));
+  if (engine::Node* mark = entry->getNodeByName("notification"))
+    mark->addComponent(NotificationUpdater::create(areaId));
   const std::string prefix = std::to_string(areaId) + "_";
   AnimationUiFactory::registerUi2(uiTable, prefix, entry, false);
   if (auto widget = uiTable.find(prefix + "button_content")) {
     widget->decidedCallback = [this, areaId, filter](AnimUi&) { openArea(areaId, filter); };
   }
-  const std::string name = areaId == ZvkSurveyAreaId
-                               ? StringTableData::getInstance()->getString("ZVK")
-                               : SurveyAreaListData::getInstance()->getSurveyAreaName(areaId, "");
+  const std::string name = areaId == ZvkSurveyAreaId ? StringTableData::getInstance()->getString("ZVK")
+                                                     : SurveyAreaListData::getInstance()->getSurveyAreaName(areaId, "");
   libraryutils::addLabel(entry->getNodeByName("null_survey_name"), name, 36, engine::Vec2(0.5f, 0.5f));
   return entry;
 }

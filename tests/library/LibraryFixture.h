@@ -19,6 +19,29 @@
 
 namespace librarytest {
 
+// Harvests in the area (its record made when missing), as the survey screen does.
+inline void harvestIn(uint32_t area, uint32_t id, int times = 1) {
+  GameState* state = GameState::getInstance();
+  state->getSurveyAreaStateCreateIfNotExist(area);
+  state->surveyAreaId = area;
+  for (int i = 0; i < times; ++i) state->harvest(id);
+}
+// Areas 1 and 2 with harvests, area 3 visited without any, and one ZVK creature.
+inline void buildSampleSave() {
+  harvestIn(1, 100, 3);
+  harvestIn(1, 200);
+  harvestIn(1, 1101, 5);
+  harvestIn(1, 1103);
+  harvestIn(2, 100);
+  harvestIn(2, 1201, 2);
+  GameState::getInstance()->getSurveyAreaStateCreateIfNotExist(3);
+  harvestIn(1, 9001);
+  GameState::getInstance()->surveyAreaId = 1;
+}
+inline void setFlags(uint32_t id, uint32_t flags) {
+  if (MorvilSurveyState* record = GameState::getInstance()->getMorvilSurveyState(id)) record->flags = flags;
+}
+
 class LibraryFixture : public dialogtest::DialogSceneFixture {
  protected:
   void SetUp() override {
@@ -37,28 +60,9 @@ class LibraryFixture : public dialogtest::DialogSceneFixture {
     DialogSceneFixture::TearDown();
   }
 
-  // Harvests in the area (its record made when missing), as the survey screen does.
-  static void harvestIn(uint32_t area, uint32_t id, int times = 1) {
-    GameState* state = GameState::getInstance();
-    state->getSurveyAreaStateCreateIfNotExist(area);
-    state->surveyAreaId = area;
-    for (int i = 0; i < times; ++i) state->harvest(id);
-  }
-  // Areas 1 and 2 with harvests, area 3 visited without any, and one ZVK creature.
-  static void buildSampleSave() {
-    harvestIn(1, 100, 3);
-    harvestIn(1, 200);
-    harvestIn(1, 1101, 5);
-    harvestIn(1, 1103);
-    harvestIn(2, 100);
-    harvestIn(2, 1201, 2);
-    GameState::getInstance()->getSurveyAreaStateCreateIfNotExist(3);
-    harvestIn(1, 9001);
-    GameState::getInstance()->surveyAreaId = 1;
-  }
-  static void setFlags(uint32_t id, uint32_t flags) {
-    if (MorvilSurveyState* record = GameState::getInstance()->getMorvilSurveyState(id)) record->flags = flags;
-  }
+  static void harvestIn(uint32_t area, uint32_t id, int times = 1) { librarytest::harvestIn(area, id, times); }
+  static void buildSampleSave() { librarytest::buildSampleSave(); }
+  static void setFlags(uint32_t id, uint32_t flags) { librarytest::setFlags(id, flags); }
 
   static size_t sounds() { return audio::AudioKitControl::log().count("Sound::play"); }
 
@@ -70,14 +74,23 @@ class LibraryFixture : public dialogtest::DialogSceneFixture {
     view()->touchMoved(0, to);
     view()->touchEnded(0, to);
   }
+  static bool press(AnimationUiFactory::UiTable& table, const std::string& key) { return pressWidget(table, key); }
+
+ public:
   // Presses a widget in code: touched, then decided.
-  static bool press(AnimationUiFactory::UiTable& table, const std::string& key) {
+  static bool pressWidget(AnimationUiFactory::UiTable& table, const std::string& key) {
     auto widget = table.find(key);
     if (!widget) return false;
     widget->touched();
     widget->decided();
     return true;
   }
+  // The text of the first label under the anchor, or "-" when there is none.
+  static std::string labelText(const engine::Node* anchor);
+  // Whether the node plays the named animation of the pack file it was made from.
+  static bool plays(const AnimationSpriteNode* node, const std::string& packPath, const std::string& name);
+
+ protected:
   // Frames until the node has left its parent (at most three seconds).
   static void frameUntilGone(engine::Node* node) {
     node->retain();
@@ -88,11 +101,6 @@ class LibraryFixture : public dialogtest::DialogSceneFixture {
   static AnimationSpriteNode* child(const AnimationSpriteNode* node, const std::string& name) {
     return node ? dynamic_cast<AnimationSpriteNode*>(node->getNodeByName(name)) : nullptr;
   }
-  // The text of the first label under the anchor, or "-" when there is none.
-  static std::string labelText(const engine::Node* anchor);
-  // Whether the node plays the named animation of the pack file it was made from.
-  static bool plays(const AnimationSpriteNode* node, const std::string& packPath, const std::string& name);
-
   // The modal layer's children of one type, in order.
   template <typename T>
   std::vector<T*> modals() const {

@@ -66,26 +66,31 @@ TEST_F(LibraryTableOfContentsTest, EntriesAreTheAreasWithARecordAndAnAdmittedCre
          buildSampleSave();
          setFlags(1201, MorvilSurveyState::BonusLicense);
        },
-       MorvilDataUtils::Favorite, {2}},
+       MorvilDataUtils::Favorite,
+       {2}},
       {"heart bonus on a kind of both areas and a ZVK creature",
        [] {
          buildSampleSave();
          setFlags(100, MorvilSurveyState::BonusHeart);
          setFlags(9001, MorvilSurveyState::BonusHeart);
        },
-       MorvilDataUtils::Figure, {1, 2, ZvkSurveyAreaId}},
+       MorvilDataUtils::Figure,
+       {1, 2, ZvkSurveyAreaId}},
       {"heart bonus on an area kind never harvested in area 3",
        [] {
          buildSampleSave();
          setFlags(1101, MorvilSurveyState::BonusHeart);
        },
-       MorvilDataUtils::Figure, {1}},
-      {"ZVK bonus without a harvest", [] {
+       MorvilDataUtils::Figure,
+       {1}},
+      {"ZVK bonus without a harvest",
+       [] {
          buildSampleSave();
          GameState::getInstance()->morvilSurveyStates[9001].count = 0;
          setFlags(9001, MorvilSurveyState::BonusHeart);
        },
-       MorvilDataUtils::Figure, {}},
+       MorvilDataUtils::Figure,
+       {}},
   };
   for (const Case& c : cases) {
     state->initialize();

@@ -5,10 +5,11 @@
 #include "data/MorvilDataUtils.h"
 #include "dialogs/DialogUtils.h"
 #include "dialogs/MessageDialog.h"
-#include "library/LibraryTableOfContents.h"
+#include "library/LibraryEntry.h"
 #include "library/LibraryUtils.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Sprite.h"
+#include "scenes/BaseScene.h"
 #include "scenes/InputNameDialog.h"
 #include "services/AnalyticsUtils.h"
 #include "services/NameHash.h"
@@ -103,8 +104,7 @@ void LicenseCardDialog::setFavoriteMorvil(uint32_t morvilId, uint32_t areaId) {
   engine::Node* anchor = window ? window->getNodeByNameRecursive("null_mrv_pos") : nullptr;
   if (!anchor) return;
   anchor->removeChildByTag(FavoriteTag);
-  const std::string path =
-      MorvilDataUtils::getMorvilTexturePath(MorvilDataUtils::LibraryTexture, morvilId, areaId, 1);
+  const std::string path = MorvilDataUtils::getMorvilTexturePath(MorvilDataUtils::LibraryTexture, morvilId, areaId, 1);
   if (path.empty()) return;
   if (engine::Sprite* sprite = engine::Sprite::create(path)) {
     anchor->addChild(sprite, anchor->getLocalZOrder(), FavoriteTag);
@@ -160,11 +160,8 @@ void LicenseCardDialog::entered() {
 }
 
 void LicenseCardDialog::doSetFavoriteMorvilTask() {
-  if (LibraryTableOfContents* index = LibraryTableOfContents::create(1, MorvilDataUtils::Favorite)) {
-    DialogUtils::showAsModal(index);
-    return;
-  }
-  MessageDialog::showSystemMessage("CAN_NOT_SET_FAVORITE", {}, {});
+  if (BaseScene* scene = libraryutils::runningBaseScene())
+    libraryentry::openCollectionBook(*scene, MorvilDataUtils::Favorite);
 }
 
 int LicenseCardDialog::onNameButton() {

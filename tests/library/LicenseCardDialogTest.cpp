@@ -50,8 +50,8 @@ class LicenseCardDialogTest : public testdialogs::CardFixture {
   }
   // The digit a digit node shows (its cell's column in the sheet), or -1.
   static int digitShown(const NewDialog* card, int place) {
-    const AnimationSpriteNode* digit = dynamic_cast<AnimationSpriteNode*>(node(card, "rank_num")->getNodeByName(
-        std::to_string(place)));
+    const AnimationSpriteNode* digit =
+        dynamic_cast<AnimationSpriteNode*>(node(card, "rank_num")->getNodeByName(std::to_string(place)));
     const auto* icon = digit ? dynamic_cast<const engine::Sprite*>(digit->getNodeByName("icon")) : nullptr;
     return icon ? static_cast<int>((icon->getTextureRect().origin.x - 600) / 24) : -1;
   }
@@ -59,9 +59,10 @@ class LicenseCardDialogTest : public testdialogs::CardFixture {
     return card->getWindow()->getNodeByNameRecursive("null_mrv_pos")->getChildByTag(LicenseCardDialog::FavoriteTag);
   }
   static engine::Label* nameLabel(const NewDialog* card) {
-    return dynamic_cast<engine::Label*>(
-        card->getWindow()->getNodeByNameRecursive("null_playername")->getParent()->getChildByTag(
-            LicenseCardDialog::NameTag));
+    return dynamic_cast<engine::Label*>(card->getWindow()
+                                            ->getNodeByNameRecursive("null_playername")
+                                            ->getParent()
+                                            ->getChildByTag(LicenseCardDialog::NameTag));
   }
   std::string picture() const { return writablePath() + ShareUtils::PictureFileName; }
 };

@@ -5,6 +5,8 @@
 #include "data/LocalizeManager.h"
 #include "data/MorvilData.h"
 #include "dialogs/DialogUtils.h"
+#include "dialogs/MaikinExtraDialog.h"
+#include "dialogs/MessageDialog.h"
 #include "library/LibraryDetail.h"
 #include "platform/engine/Label.h"
 #include "tests/library/LibraryFixture.h"
@@ -249,6 +251,32 @@ TEST_F(LibraryDetailTest, CreaturesSeenWhileNewAreMarkedViewedAndReportedOnce) {
   close(detail);
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_TRUE(reports[1].empty());
+}
+
+TEST_F(LibraryDetailTest, PageButtonsOpenTheBonusListTheMutationHintAndTheSpecialCardByKind) {
+  buildSampleSave();
+  harvestIn(1, 1104);
+  std::vector<uint32_t> bonusLists;
+  LibraryDetail::setBonusDialogFactory([&bonusLists](uint32_t id) -> engine::Node* {
+    bonusLists.push_back(id);
+    return nullptr;
+  });
+  LibraryDetail* detail = open(1, {100, 1104, 9001}, 100);
+  ASSERT_NE(detail, nullptr);
+  AnimationUiFactory::UiTable& table = detail->getUiTable();
+  ASSERT_TRUE(press(table, "100button_progress"));
+  EXPECT_EQ(bonusLists, std::vector<uint32_t>{100});
+  ASSERT_TRUE(press(table, "100button_hint"));
+  EXPECT_TRUE(modals<MessageDialog>().empty()) << "an ordinary creature has no hint";
+  detail->gotoNextPage();
+  ASSERT_TRUE(press(table, "1104button_hint"));
+  ASSERT_EQ(modals<MessageDialog>().size(), 1u);
+  EXPECT_EQ(modals<MessageDialog>()[0]->getMessageId(), "MUTATION_HINT");
+  frame(20);
+  detail->gotoNextPage();
+  ASSERT_TRUE(press(table, "9001button_extra"));
+  EXPECT_EQ(modals<MaikinExtraDialog>().size(), 1u);
+  LibraryDetail::setBonusDialogFactory({});
 }
 
 TEST_F(LibraryDetailTest, PicturesArriveAsynchronouslyAndFadeIn) {

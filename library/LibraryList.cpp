@@ -127,16 +127,12 @@ bool LibraryList::init(uint32_t area, bool appendZvkPages, MorvilDataUtils::Filt
 }
 
 void LibraryList::createPages(const std::vector<uint32_t>& ids, bool zvkPages, MorvilDataUtils::Filter filter) {
-  std::vector<uint32_t> group;
-  for (size_t i = 0; i < ids.size(); ++i) {
-    group.push_back(ids[i]);
-    if (group.size() < MorvilsPerPage && i + 1 < ids.size()) continue;
+  for (const std::vector<uint32_t>& group : libraryutils::pageGroups(ids, MorvilsPerPage)) {
     if (AnimationSpriteNode* page = createPage(group, static_cast<uint32_t>(pages.size()), zvkPages, filter)) {
       page->retain();
       pages.push_back(page);
       pageIds.push_back(group);
     }
-    group.clear();
   }
 }
 

@@ -122,16 +122,13 @@ bool LibraryTableOfContents::init(unsigned int, MorvilDataUtils::Filter filter) 
 
 bool LibraryTableOfContents::createPages(MorvilDataUtils::Filter filter) {
   const std::vector<uint32_t> ids = entryIds(filter);
-  const auto count = static_cast<uint32_t>((ids.size() + ContentsPerPage - 1) / ContentsPerPage);
-  std::vector<uint32_t> group;
-  for (size_t i = 0; i < ids.size(); ++i) {
-    group.push_back(ids[i]);
-    if (group.size() < ContentsPerPage && i + 1 < ids.size()) continue;
+  const auto groups = libraryutils::pageGroups(ids, ContentsPerPage);
+  const auto count = static_cast<uint32_t>(groups.size());
+  for (const std::vector<uint32_t>& group : groups) {
     if (AnimationSpriteNode* page = createPage(group, static_cast<uint32_t>(pages.size()) + 1, count, filter)) {
       page->retain();
       pages.push_back(page);
     }
-    group.clear();
   }
   return !pages.empty();
 }

@@ -12,7 +12,9 @@
 #include "toolkit/LabelUtils.h"
 #include "toolkit/LayoutBox.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <utility>
 
@@ -21,6 +23,16 @@ namespace libraryutils {
 const std::string& rarityAnimationName(uint32_t rarity) {
   static const std::array<std::string, 6> names{"", "first", "second", "third", "fourth", "fifth"};
   return rarity < names.size() ? names[rarity] : names[0];
+}
+
+std::vector<std::vector<uint32_t>> pageGroups(const std::vector<uint32_t>& ids, size_t perPage) {
+  std::vector<std::vector<uint32_t>> groups;
+  if (perPage == 0) return groups;
+  for (size_t start = 0; start < ids.size(); start += perPage) {
+    groups.emplace_back(ids.begin() + static_cast<std::ptrdiff_t>(start),
+                        ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), start + perPage)));
+  }
+  return groups;
 }
 
 BaseScene* runningBaseScene() { return dynamic_cast<BaseScene*>(engine::Director::getInstance()->getRunningScene()); }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class AnimationSpriteNode;
 class BaseScene;
@@ -37,6 +38,9 @@ const std::string& rarityAnimationName(uint32_t rarity);
 
 // The running scene when it is a scene base, else null.
 BaseScene* runningBaseScene();
+
+// The ids in order, cut into groups of `perPage` (the last one shorter); none for no ids.
+std::vector<std::vector<uint32_t>> pageGroups(const std::vector<uint32_t>& ids, size_t perPage);
 
 // A black label of the system font added to the anchor; nothing without an anchor. The label or null.
 engine::Node* addLabel(engine::Node* anchor, const std::string& text, float fontSize, const engine::Vec2& anchorPoint);

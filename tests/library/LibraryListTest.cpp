@@ -10,6 +10,7 @@
 #include "dialogs/MessageDialog.h"
 #include "library/LibraryDetail.h"
 #include "library/LibraryList.h"
+#include "library/LibraryUtils.h"
 #include "platform/engine/Label.h"
 #include "tests/library/LibraryFixture.h"
 
@@ -281,6 +282,32 @@ TEST_F(LibraryListTest, PicturesLoadOnceWhenTheirPageFirstShowsAndAPendingLoadOu
   ASSERT_NE(other, nullptr);
   other->removeFromParent();
   frame(3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LibraryPageGroupsTest, SixToAPageWithTheRestOnTheLastPage) {
+  struct Case {
+    size_t ids;
+    std::vector<size_t> pages;
+  };
+  // 12 ids: an area's 100, 200 and ten rare kinds; 7: six index entries and the ZVK set.
+  const Case cases[] = {{0, {}}, {1, {1}}, {6, {6}}, {7, {6, 1}}, {12, {6, 6}}, {13, {6, 6, 1}}};
+  for (const Case& c : cases) {
+    std::vector<uint32_t> ids;
+    for (size_t i = 0; i < c.ids; ++i) ids.push_back(static_cast<uint32_t>(100 + i));
+    const auto groups = libraryutils::pageGroups(ids, LibraryList::MorvilsPerPage);
+    std::vector<size_t> sizes;
+    std::vector<uint32_t> joined;
+    for (const auto& group : groups) {
+      sizes.push_back(group.size());
+      joined.insert(joined.end(), group.begin(), group.end());
+    }
+    EXPECT_EQ(sizes, c.pages) << c.ids;
+    EXPECT_EQ(joined, ids) << "order kept, " << c.ids;
+  }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "dialogs/MaikinExtraDialog.h"
 #include "dialogs/MessageDialog.h"
 #include "library/LibraryDetail.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
+#include "platform/engine/Scene.h"
 #include "tests/library/LibraryFixture.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +279,13 @@ TEST_F(LibraryDetailTest, PageButtonsOpenTheBonusListTheMutationHintAndTheSpecia
   ASSERT_TRUE(press(table, "9001button_extra"));
   EXPECT_EQ(modals<MaikinExtraDialog>().size(), 1u);
   LibraryDetail::setBonusDialogFactory({});
+}
+
+TEST_F(LibraryDetailTest, NoDetailOpensOverASceneWithoutTheSceneBase) {
+  buildSampleSave();
+  engine::Director::getInstance()->replaceScene(engine::Scene::create());
+  frame();
+  EXPECT_EQ(LibraryDetail::create(1, {100}, 100, {}), nullptr);
 }
 
 TEST_F(LibraryDetailTest, PicturesArriveAsynchronouslyAndFadeIn) {

@@ -64,8 +64,8 @@ class Bed {
 
 void BM_CreatureListDragFrame(benchmark::State& state) {
   Bed bed;
-  LibraryList* list = LibraryList::create(1, false, std::make_shared<AnimationUiFactory::UiTable>(),
-                                          MorvilDataUtils::Browse);
+  LibraryList* list =
+      LibraryList::create(1, false, std::make_shared<AnimationUiFactory::UiTable>(), MorvilDataUtils::Browse);
   if (!list || !DialogUtils::showAsModal(list)) {
     state.SkipWithError("no list");
     return;

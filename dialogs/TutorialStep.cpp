@@ -11,7 +11,9 @@ bool TutorialStep::run(const Show& show, const Continuation& next) {
 }
 
 bool TutorialStep::runSystemMessage(const char* messageId, const Continuation& next) {
-  return run([messageId](const std::function<void(int)>& onClosed) {
-    return MessageDialog::showSystemMessage(messageId, {}, onClosed);
-  }, next);
+  return run(
+      [messageId](const std::function<void(int)>& onClosed) {
+        return MessageDialog::showSystemMessage(messageId, {}, onClosed);
+      },
+      next);
 }

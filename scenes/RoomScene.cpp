@@ -169,14 +169,10 @@ void RoomScene::setupButtons() {
 
   mapBar = addBar(MapBarPath, LayoutBox::Right, true);
   if (mapBar) mapBar->retain();
-  onWidget(MapButton, [this](AnimUi&) {
-    replaceScene(mapScene, FadeSeconds, engine::Color3B::BLACK);
-  });
+  onWidget(MapButton, [this](AnimUi&) { replaceScene(mapScene, FadeSeconds, engine::Color3B::BLACK); });
 
   addBar(ShelfBarPath, LayoutBox::Right);
-  onWidget(ShelfButton, [this](AnimUi&) {
-    replaceScene(shelfScene, FadeSeconds, engine::Color3B::BLACK);
-  });
+  onWidget(ShelfButton, [this](AnimUi&) { replaceScene(shelfScene, FadeSeconds, engine::Color3B::BLACK); });
 
   addBar(GuideBarPath, LayoutBox::Left);
   onWidget(GuideCheckbox, [this](AnimUi& checkbox) {
@@ -261,8 +257,7 @@ void RoomScene::setFigure(uint32_t creature, uint32_t area) {
 }
 
 AnimationSpriteNode* RoomScene::createFigure(uint32_t creature, uint32_t area) {
-  const std::string picture =
-      MorvilDataUtils::getMorvilTexturePath(MorvilDataUtils::SurveyTexture, creature, area, 1);
+  const std::string picture = MorvilDataUtils::getMorvilTexturePath(MorvilDataUtils::SurveyTexture, creature, area, 1);
   if (picture.empty()) return nullptr;
   AnimationSpriteNode* figure = AnimationSpriteNode::create(FigurePath, FigureStartAnimation);
   if (!figure) return nullptr;

@@ -95,8 +95,7 @@ TEST_F(RoomSceneTest, FigureFollowsTheStoredChoiceOnTheNextFrame) {
   ASSERT_NE(figure, nullptr);
   auto* body = dynamic_cast<engine::Sprite*>(figure->getNodeByName("body"));
   ASSERT_NE(body, nullptr);
-  const std::string shown =
-      engine::Director::getInstance()->getTextureCache()->getTextureFilePath(body->getTexture());
+  const std::string shown = engine::Director::getInstance()->getTextureCache()->getTextureFilePath(body->getTexture());
   EXPECT_TRUE(shown.ends_with("/gr/morvil/img/survey/mrvs_0012_03.webp")) << shown;
 
   GameState::getInstance()->figureMorvil = {1202, 3};

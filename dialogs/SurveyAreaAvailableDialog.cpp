@@ -2,18 +2,10 @@
 
 #include "data/SurveyAreaListData.h"
 #include "dialogs/DialogArgs.h"
-
-#include <new>
+#include "services/CreateFunc.h"
 
 SurveyAreaAvailableDialog* SurveyAreaAvailableDialog::create(uint32_t surveyAreaId, const ResultCallback& onClosed) {
-  auto* dialog = new (std::nothrow) SurveyAreaAvailableDialog();
-  if (!dialog) return nullptr;
-  if (!dialog->init(surveyAreaId, onClosed)) {
-    delete dialog;
-    return nullptr;
-  }
-  dialog->autorelease();
-  return dialog;
+  return create_func<SurveyAreaAvailableDialog>::create(surveyAreaId, onClosed);
 }
 
 engine::Node* SurveyAreaAvailableDialog::createFromStringArgs(StringIterator first, StringIterator end,

@@ -11,11 +11,11 @@
 #include "platform/engine/IntervalActions.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Sprite.h"
+#include "services/CreateFunc.h"
 #include "toolkit/AnimationSpriteNode.h"
 #include "toolkit/AnimationSpriteParams.h"
 
 #include <cstdio>
-#include <new>
 #include <utility>
 
 namespace {
@@ -44,14 +44,7 @@ bool SurveyAreaDialog::show(Type type, uint32_t surveyAreaId, const ResultCallba
 }
 
 SurveyAreaDialog* SurveyAreaDialog::create(Type type, uint32_t surveyAreaId, const ResultCallback& onResult) {
-  auto* dialog = new (std::nothrow) SurveyAreaDialog();
-  if (!dialog) return nullptr;
-  if (!dialog->init(type, surveyAreaId, onResult)) {
-    delete dialog;
-    return nullptr;
-  }
-  dialog->autorelease();
-  return dialog;
+  return create_func<SurveyAreaDialog>::create(type, surveyAreaId, onResult);
 }
 
 SurveyAreaDialog::~SurveyAreaDialog() {
@@ -68,8 +61,8 @@ bool SurveyAreaDialog::init(Type type, uint32_t surveyAreaId, const ResultCallba
   if (!window) return false;
   window->retain();
   engine::Director* director = engine::Director::getInstance();
-  const engine::Vec2 centre = director->getVisibleOrigin() + engine::Vec2(director->getVisibleSize().width / 2,
-                                                                          director->getVisibleSize().height / 2);
+  const engine::Vec2 centre = director->getVisibleOrigin() +
+                              engine::Vec2(director->getVisibleSize().width / 2, director->getVisibleSize().height / 2);
   window->setPosition(centre + engine::Vec2(0, WindowRaise));
   window->setAnimation("enter");
   AnimationUiFactory::registerUi(uiTable, "", window, true);
@@ -146,9 +139,8 @@ bool SurveyAreaDialog::init(Type type, uint32_t surveyAreaId, const ResultCallba
 void SurveyAreaDialog::addLabel(const char* node, const std::string& text, float size) {
   engine::Node* slot = window->getNodeByName(node);
   if (!slot) return;
-  engine::Label* label = engine::Label::createWithSystemFont(text, FontName, size, engine::Size(0, 0),
-                                                             engine::TextHAlignment::CENTER,
-                                                             engine::TextVAlignment::CENTER);
+  engine::Label* label = engine::Label::createWithSystemFont(
+      text, FontName, size, engine::Size(0, 0), engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
   if (!label) return;
   label->setTextColor(engine::Color4B(0, 0, 0, 255));
   slot->addChild(label);

@@ -68,7 +68,7 @@ class SurveyAreaDialog : public engine::LayerColor {
   void hideButtonsExcept(std::initializer_list<const char*> shown);
   void addLabel(const char* node, const std::string& text, float size);
 
-  engine::Node* pageRoot = nullptr;        // retained; never shown
+  engine::Node* pageRoot = nullptr;       // retained; never shown
   AnimationSpriteNode* window = nullptr;  // retained
   AnimationUiFactory::UiTable uiTable;
   int32_t state = Made;

@@ -290,7 +290,7 @@ void BaseScene::stopBgm() { qfglib::SoundManager::getInstance().stopBgm(); }
 
 bool BaseScene::replaceScene(const SceneFactory& factory, float duration, const engine::Color3B& colour) {
   if (replacing) return false;
-  engine::Scene* next = factory();
+  engine::Scene* next = factory ? factory() : nullptr;
   if (!next) return false;
   replacing = true;
   engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(duration, next, colour));

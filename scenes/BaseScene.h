@@ -82,8 +82,8 @@ class BaseScene : public engine::Scene, public SceneScreen, public ModalHost {
   void stopBgm();
 
   // ---- scene change
-  // Fades into the factory's scene; false when a replacement was already started or the factory gave
-  // no scene (a later request may then try again).
+  // Fades into the factory's scene; false when a replacement was already started or the factory is
+  // empty or gave no scene (a later request may then try again).
   bool replaceScene(const SceneFactory& factory, float duration, const engine::Color3B& colour);
   bool isReplacing() const { return replacing; }
   // Called once this scene has become the running scene after its entry fade.

@@ -11,11 +11,12 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/EventListener.h"
+#include "scenes/MapScene.h"
 #include "scenes/WebDialog.h"
+#include "services/CreateFunc.h"
 #include "toolkit/AnimationSpriteNode.h"
 #include "toolkit/AnimationSpriteParams.h"
 
-#include <new>
 #include <utility>
 
 const char* const RoomScene::UrlPrefix = GLIMMER_WEB_SITE_URL;
@@ -52,10 +53,6 @@ RoomScene::PreferencesFactory& preferencesFactory() {
   return factory;
 }
 
-engine::Scene* surveyScene() {
-  const BaseScene::SceneFactory& factory = surveyFactory();
-  return factory ? factory() : nullptr;
-}
 engine::Node* library(int filter) {
   const RoomScene::LibraryFactory& factory = libraryFactory();
   return factory ? factory(filter) : nullptr;
@@ -65,19 +62,10 @@ engine::Node* preferences(bool skipEnter) {
   return factory ? factory(skipEnter) : nullptr;
 }
 
-engine::Scene* mapScene() { return nullptr; }
+engine::Scene* mapScene() { return MapScene::create(RoomScene::createScene); }
 engine::Scene* shelfScene() { return nullptr; }
 
-RoomScene* createRoom(bool withPreferences) {
-  auto* scene = new (std::nothrow) RoomScene();
-  if (!scene) return nullptr;
-  if (!scene->init(withPreferences)) {
-    delete scene;
-    return nullptr;
-  }
-  scene->autorelease();
-  return scene;
-}
+RoomScene* createRoom(bool withPreferences) { return create_func<RoomScene>::create(withPreferences); }
 
 }  // namespace
 
@@ -199,7 +187,7 @@ void RoomScene::openModal(engine::Node* dialog) {
   if (dialog) addChildAsModalDialog(dialog);
 }
 
-void RoomScene::goBack() { replaceScene(surveyScene, FadeSeconds, engine::Color3B::BLACK); }
+void RoomScene::goBack() { replaceScene(surveyFactory(), FadeSeconds, engine::Color3B::BLACK); }
 
 // ---- the other-apps page
 

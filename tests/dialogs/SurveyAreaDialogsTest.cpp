@@ -81,9 +81,13 @@ TEST_F(SurveyAreaDialogTest, TypeChoosesTheMessageAndTheButtons) {
       {SurveyAreaDialog::ChangeOrReturn, 2, st("CHANGE_SURVEY_AREA"), {"button_yes", "button_no"}},
       {SurveyAreaDialog::Buy, 3, st("BUY_SURVEY_AREA", {"30"}), {"button_point", "button_close_w"}},
       {SurveyAreaDialog::RankCondition, 4, st("SURVEY_AREA_DR_RANK_CONDITION", {"3"}), {"button_close_w"}},
-      {SurveyAreaDialog::BuyWithRankCondition, 5, st("BUY_SURVEY_AREA_DR_RANK_CONDITION", {"3", "50"}),
+      {SurveyAreaDialog::BuyWithRankCondition,
+       5,
+       st("BUY_SURVEY_AREA_DR_RANK_CONDITION", {"3", "50"}),
        {"button_close_w"}},
-      {static_cast<SurveyAreaDialog::Type>(9), 1, "",
+      {static_cast<SurveyAreaDialog::Type>(9),
+       1,
+       "",
        {"button_yes", "button_no", "button_close", "button_close_w", "button_point"}},
   };
   for (const Row& row : rows) {
@@ -191,15 +195,15 @@ class SurveyAreaAvailableTest : public DialogFixture {};
 
 TEST_F(SurveyAreaAvailableTest, FactoryNeedsExactlyOneStrictIdAndNamesTheArea) {
   using Args = std::vector<std::string>;
-  for (const Args& args : {Args{"SurveyAreaAvailable"}, Args{"SurveyAreaAvailable", ""},
-                           Args{"SurveyAreaAvailable", "3x"}, Args{"SurveyAreaAvailable", "-3"},
-                           Args{"SurveyAreaAvailable", " 3"}, Args{"SurveyAreaAvailable", "4294967296"},
-                           Args{"SurveyAreaAvailable", "3", "4"}}) {
+  for (const Args& args :
+       {Args{"SurveyAreaAvailable"}, Args{"SurveyAreaAvailable", ""}, Args{"SurveyAreaAvailable", "3x"},
+        Args{"SurveyAreaAvailable", "-3"}, Args{"SurveyAreaAvailable", " 3"}, Args{"SurveyAreaAvailable", "4294967296"},
+        Args{"SurveyAreaAvailable", "3", "4"}}) {
     EXPECT_EQ(DialogFactory::createDialog(args, recorder()), nullptr) << args.size() << " " << args.back();
   }
   for (const char* id : {"3", "12"}) {
-    auto* dialog = dynamic_cast<SurveyAreaAvailableDialog*>(
-        DialogFactory::createDialog({"SurveyAreaAvailable", id}, recorder()));
+    auto* dialog =
+        dynamic_cast<SurveyAreaAvailableDialog*>(DialogFactory::createDialog({"SurveyAreaAvailable", id}, recorder()));
     ASSERT_NE(dialog, nullptr) << id;
     const std::string name = SurveyAreaListData::getInstance()->getSurveyAreaName(std::stoul(id), "");
     const std::string& text = dialog->getPages().at(0).text;

@@ -296,3 +296,13 @@ bool BaseScene::replaceScene(const SceneFactory& factory, float duration, const 
   engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(duration, next, colour));
   return true;
 }
+
+void BaseScene::listenForBackKey(std::function<void()> handler) {
+  auto* keyboard = engine::EventListenerKeyboard::create();
+  keyboard->onKeyPressed = [handler = std::move(handler)](engine::KeyCode key, engine::Event* event) {
+    if (key != engine::KeyCode::KEY_BACK) return;
+    handler();
+    event->stopPropagation();
+  };
+  engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard, this);
+}

@@ -91,6 +91,9 @@ class BaseScene : public engine::Scene, public SceneScreen, public ModalHost {
   // Rebuilds the running scene (after a restore).
   virtual void reloadSelf() {}
 
+  // A listener bound to this scene: each back-key press runs `handler` and goes no further.
+  void listenForBackKey(std::function<void()> handler);
+
  protected:
   BaseScene() = default;
 

@@ -26,7 +26,6 @@ BaseScene::SceneFactory& surveyFactory() {
   return factory;
 }
 
-
 }  // namespace
 
 void MapScene::setSurveySceneFactory(SceneFactory factory) { surveyFactory() = std::move(factory); }
@@ -55,13 +54,7 @@ bool MapScene::init(SceneFactory factory) {
   setupGuideButton();
   setupSurveyPointInfo();
 
-  auto* keyboard = engine::EventListenerKeyboard::create();
-  keyboard->onKeyPressed = [this](engine::KeyCode key, engine::Event* event) {
-    if (key != engine::KeyCode::KEY_BACK) return;
-    replaceScene(backSceneFactory, FadeSeconds, engine::Color3B::BLACK);
-    event->stopPropagation();
-  };
-  engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard, this);
+  listenForBackKey([this] { replaceScene(backSceneFactory, FadeSeconds, engine::Color3B::BLACK); });
   return true;
 }
 
@@ -133,12 +126,14 @@ void MapScene::setupSurveyPointInfo() {
 
 void MapScene::tryToShowFirstTimeMessage() {
   if (GameState::getInstance()->isCommonFlagSet(MapTutorialFlag)) return;
-  TutorialStep::run([](const std::function<void(int)>& onClosed) {
-    return MessageDialog::showJiiMessage(FirstTutorial, {}, onClosed);
-  }, [] {
-    TutorialStep::runSystemMessage(SecondTutorial,
-                                   [] { GameState::getInstance()->setCommonFlag(MapTutorialFlag); });
-  });
+  TutorialStep::run(
+      [](const std::function<void(int)>& onClosed) {
+        return MessageDialog::showJiiMessage(FirstTutorial, {}, onClosed);
+      },
+      [] {
+        TutorialStep::runSystemMessage(SecondTutorial,
+                                       [] { GameState::getInstance()->setCommonFlag(MapTutorialFlag); });
+      });
 }
 
 // ---- leaving

@@ -36,14 +36,14 @@ const std::map<MapView::MarkerType, std::string> MapView::MarkerFileMap = {
     {BizarreArea, "gr/map/anim/MapWindow/UiMarkerBizarreArea.bin"},
 };
 
-const std::set<uint32_t> MapView::LeftLabelAreaIds = {2,  3,  8,  11, 12, 16, 19, 20, 21,   22,   24,   25,   26,  27,
+const std::set<uint32_t> MapView::LeftLabelAreaIds = {2,  3,  8,  11, 12, 16, 19, 20,   21,   22,   24,   25,   26,  27,
                                                       31, 33, 35, 36, 37, 39, 40, 1001, 1002, 1015, 1020, 1022, 1023};
 
 const std::map<uint32_t, std::pair<float, float>> MapView::LabelOffsetMap = {
-    {2, {0, -30}},     {5, {-17, 112}},   {6, {0, -35}},     {11, {5, -28}},    {21, {40, 45}},   {24, {0, -23}},
-    {25, {-5, 40}},    {27, {0, -25}},    {29, {-40, 68}},   {37, {0, 45}},     {39, {0, -20}},   {40, {0, -20}},
-    {1001, {-10, 57}}, {1003, {0, 16}},   {1005, {-40, 45}}, {1017, {5, -12}},  {1018, {5, -12}}, {1020, {-5, -12}},
-    {1021, {0, -32}},  {1022, {-5, 16}},  {1023, {0, -32}},  {1025, {-40, 36}},
+    {2, {0, -30}},     {5, {-17, 112}},  {6, {0, -35}},     {11, {5, -28}},    {21, {40, 45}},   {24, {0, -23}},
+    {25, {-5, 40}},    {27, {0, -25}},   {29, {-40, 68}},   {37, {0, 45}},     {39, {0, -20}},   {40, {0, -20}},
+    {1001, {-10, 57}}, {1003, {0, 16}},  {1005, {-40, 45}}, {1017, {5, -12}},  {1018, {5, -12}}, {1020, {-5, -12}},
+    {1021, {0, -32}},  {1022, {-5, 16}}, {1023, {0, -32}},  {1025, {-40, 36}},
 };
 
 namespace {
@@ -55,17 +55,21 @@ constexpr const char* NotEnoughPoints = "MP_TARINAI";
 
 // The first tutorial a tap on a priced or unpriced area shows, then `next`.
 void tutorialThen(const char* messageId, flagtype::CommonFlag flag, const std::function<void()>& next) {
-  TutorialStep::run([messageId](const std::function<void(int)>& onClosed) {
-    return MessageDialog::showMessage(messageId, {}, onClosed);
-  }, [next, flag] {
-    next();
-    GameState::getInstance()->setCommonFlag(flag);
-  });
+  TutorialStep::run(
+      [messageId](const std::function<void(int)>& onClosed) {
+        return MessageDialog::showMessage(messageId, {}, onClosed);
+      },
+      [next, flag] {
+        next();
+        GameState::getInstance()->setCommonFlag(flag);
+      });
 }
 
 }  // namespace
 
-MapView* MapView::create(MapScene* owner, const engine::Rect& rect) { return create_func<MapView>::create(owner, rect); }
+MapView* MapView::create(MapScene* owner, const engine::Rect& rect) {
+  return create_func<MapView>::create(owner, rect);
+}
 
 MapView::~MapView() { releaseMarkers(); }
 
@@ -109,8 +113,8 @@ void MapView::refreshView() {
 
 void MapView::setScrollPosToCurrentSurveyArea() {
   const auto* list = SurveyAreaListData::getInstance()->getData();
-  const auto* entry = list && list->entries() ? list->entries()->LookupByKey(GameState::getInstance()->surveyAreaId)
-                                              : nullptr;
+  const auto* entry =
+      list && list->entries() ? list->entries()->LookupByKey(GameState::getInstance()->surveyAreaId) : nullptr;
   if (!entry || !entry->mapPosition()) return;
   const float visibleWidth = engine::Director::getInstance()->getVisibleSize().width;
   const float wanted = visibleWidth / 2 - getZoomScale() * static_cast<float>(entry->mapPosition()->x());
@@ -186,8 +190,7 @@ AnimationSpriteNode* MapView::createMarker(MarkerType kind, uint32_t areaId, con
   if (!marker) return nullptr;
 
   engine::Label* label = engine::Label::createWithSystemFont(name, FontName, NameFontSize, engine::Size(0, 0),
-                                                             engine::TextHAlignment::LEFT,
-                                                             engine::TextVAlignment::TOP);
+                                                             engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
   engine::NineSliceSprite* box = engine::NineSliceSprite::create(NameBoxPath, engine::Rect(15, 15, 3, 2));
   if (label && box) {
     const engine::Size text = label->getContentSize();

@@ -12,6 +12,8 @@
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/EventListener.h"
 #include "scenes/MapScene.h"
+#include "scenes/SceneFactory.h"
+#include "scenes/ShelfScene.h"
 #include "scenes/WebDialog.h"
 #include "services/CreateFunc.h"
 #include "toolkit/AnimationSpriteNode.h"
@@ -63,7 +65,7 @@ engine::Node* preferences(bool skipEnter) {
 }
 
 engine::Scene* mapScene() { return MapScene::create(RoomScene::createScene); }
-engine::Scene* shelfScene() { return nullptr; }
+engine::Scene* shelfScene() { return createSceneOf<ShelfScene>(); }
 
 RoomScene* createRoom(bool withPreferences) { return create_func<RoomScene>::create(withPreferences); }
 
@@ -102,13 +104,7 @@ bool RoomScene::init(bool withPreferences) {
 
   if (withPreferences) openModal(preferences(true));
 
-  auto* keyboard = engine::EventListenerKeyboard::create();
-  keyboard->onKeyPressed = [this](engine::KeyCode key, engine::Event* event) {
-    if (key != engine::KeyCode::KEY_BACK) return;
-    goBack();
-    event->stopPropagation();
-  };
-  engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard, this);
+  listenForBackKey([this] { goBack(); });
   return true;
 }
 

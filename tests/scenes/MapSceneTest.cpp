@@ -265,8 +265,8 @@ TEST_F(MapSceneTest, FirstTapsOnPricedAndUnpricedAreasShowTheirTutorialsOnce) {
     uint32_t area;
     const char* tutorial;  // null: the window opens at once
   };
-  for (const Step& step : {Step{3, "TUTORIAL_LOCKED_AREA"}, Step{5, nullptr}, Step{1, "TUTORIAL_AREA_RELEASE"},
-                           Step{4, nullptr}}) {
+  for (const Step& step :
+       {Step{3, "TUTORIAL_LOCKED_AREA"}, Step{5, nullptr}, Step{1, "TUTORIAL_AREA_RELEASE"}, Step{4, nullptr}}) {
     tapMarker(step.area);
     if (step.tutorial) {
       EXPECT_EQ(messageId(), step.tutorial) << step.area;

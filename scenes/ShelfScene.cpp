@@ -170,8 +170,8 @@ void ShelfScene::setupNavigationBar() {
 void ShelfScene::setupPageLabels() {
   engine::Node* slot = navigationBar ? navigationBar->getNodeByName(PageLabelNode) : nullptr;
   if (!slot) return;
-  pageLabel = LabelUtils::createLabel("1/1", PageLabelFontSize, engine::Vec2(0.5f, 0.5f),
-                                      engine::Color4B(255, 255, 255, 255));
+  pageLabel =
+      LabelUtils::createLabel("1/1", PageLabelFontSize, engine::Vec2(0.5f, 0.5f), engine::Color4B(255, 255, 255, 255));
   if (pageLabel) slot->addChild(pageLabel);
 }
 
@@ -253,7 +253,9 @@ void ShelfScene::tryToShowFirstTimeMessage() {
 
 void ShelfScene::tryToShowExtraShelfMessage() {
   if (numberOfPages <= 1 || GameState::getInstance()->isCommonFlagSet(ExtraShelfTutorialFlag)) return;
-  TutorialStep::run([](const std::function<void(int)>& onClosed) {
-    return MessageDialog::showMessage(ExtraShelfTutorial, {}, onClosed);
-  }, [] { GameState::getInstance()->setCommonFlag(ExtraShelfTutorialFlag); });
+  TutorialStep::run(
+      [](const std::function<void(int)>& onClosed) {
+        return MessageDialog::showMessage(ExtraShelfTutorial, {}, onClosed);
+      },
+      [] { GameState::getInstance()->setCommonFlag(ExtraShelfTutorialFlag); });
 }

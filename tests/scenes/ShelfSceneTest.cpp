@@ -101,8 +101,8 @@ TEST_F(ShelfSceneTest, SwipesTurnPagesWithinTheEndsAndNotDuringASlide) {
     float dx, dy;
     int page;
   };
-  for (const Step& step : {Step{150, 0, 0}, Step{0, 150, 0}, Step{0, -150, 0}, Step{-150, 0, 1}, Step{-150, 0, 1},
-                           Step{150, 0, 0}}) {
+  for (const Step& step :
+       {Step{150, 0, 0}, Step{0, 150, 0}, Step{0, -150, 0}, Step{-150, 0, 1}, Step{-150, 0, 1}, Step{150, 0, 0}}) {
     swipe(step.dx, step.dy);
     EXPECT_EQ(scene->getCurrentPage(), step.page) << step.dx << "," << step.dy;
     EXPECT_EQ(game->shelfParam.lastShelfIndex, step.page) << "stored at once";

@@ -98,7 +98,7 @@ void readEntry(MsgpackReader& r, Value& value, bool reset) {
 // the others are erased, and new keys go in before the walk with a hint that costs no search.
 template <typename Value>
 void readMap(MsgpackReader& r, std::map<uint32_t, Value>& map) {
-  const uint32_t size = r.readMapHeader();
+  const uint32_t size = r.enterMap();
   auto held = map.begin();  // entries held before: from here on, all with keys above every key read
   bool first = true;
   uint32_t last = 0;
@@ -120,6 +120,7 @@ void readMap(MsgpackReader& r, std::map<uint32_t, Value>& map) {
       readEntry(r, map.try_emplace(key).first->second, false);
     }
   }
+  r.leave();
   map.erase(held, map.end());
 }
 
@@ -139,7 +140,7 @@ void readEntry(MsgpackReader& r, SurveyAreaState& area, bool reset) {
   if (!e.readWith([&](MsgpackReader& m) { readMap(m, area.morvilHarvestStates); }) && reset) {
     area.morvilHarvestStates.clear();
   }
-  e.skipRest();
+  e.finish();
   // Levels count from 1: a level 0 would never gather nutrients nor level up.
   area.level = std::max<uint32_t>(area.level, 1);
 }
@@ -169,9 +170,10 @@ void readInto(MsgpackReader& r, EventQueue::EventEntry& entry) { readRecord(r, e
 // A list resized to the saved length; each entry read over a zero value.
 template <typename Entry>
 void readList(MsgpackReader& r, std::vector<Entry>& out) {
-  const uint32_t size = r.readArrayHeader();
+  const uint32_t size = r.enterArray();
   out.assign(size, Entry{});
   for (Entry& entry : out) readInto(r, entry);
+  r.leave();
 }
 
 // A record whose one field is read by `read`.
@@ -179,7 +181,7 @@ template <typename Read>
 void readWrapped(MsgpackReader& r, Read&& read) {
   Elements e(r);
   e.readWith(read);
-  e.skipRest();
+  e.finish();
 }
 
 void readWords(MsgpackReader& r, BitFlag& flags) { readRecord(r, flags.words); }
@@ -289,7 +291,7 @@ void GameState::readBody(MsgpackReader& r, HeldMaps& held) {
     StatisticsData& stats = statisticsData;
     readRecord(m, stats.isEnabled, stats.bootCount, stats.dayCount, stats.isDayTwoEventSent);
   });
-  e.skipRest();
+  e.finish();
 }
 
 uint32_t GameState::serialize(std::unique_ptr<uint8_t[]>& image, size_t& size) {

@@ -16,7 +16,7 @@ namespace msgfields {
 // The elements of a saved array, read in order: each call reads the next element when the array has it.
 class Elements {
  public:
-  explicit Elements(MsgpackReader& reader) : reader_(reader), size_(reader.readArrayHeader()) {}
+  explicit Elements(MsgpackReader& reader) : reader_(reader), size_(reader.enterArray()) {}
 
   template <typename T>
   void read(T& out) {
@@ -29,10 +29,11 @@ class Elements {
     read(reader_);
     return true;
   }
-  // Skips the elements not read.
-  void skipRest() {
+  // Skips the elements not read and leaves the array.
+  void finish() {
     reader_.skip(size_ - index_);
     index_ = size_;
+    reader_.leave();
   }
 
  private:
@@ -52,7 +53,7 @@ template <typename... Fields>
 void readRecord(MsgpackReader& reader, Fields&... fields) {
   Elements elements(reader);
   (elements.read(fields), ...);
-  elements.skipRest();
+  elements.finish();
 }
 
 // Every float of the saved game is float 32 (0xCA). msgpack-c's own pack_float writes integral values

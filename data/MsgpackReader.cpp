@@ -2,10 +2,18 @@
 
 namespace {
 
+// The big-endian number in the 1, 2, 4 or 8 bytes at p.
 uint64_t bigEndian(const uint8_t* p, size_t bytes) {
-  uint64_t value = 0;
-  for (size_t i = 0; i < bytes; ++i) value = value << 8 | p[i];
-  return value;
+  switch (bytes) {
+    case 1:
+      return p[0];
+    case 2:
+      return uint64_t{p[0]} << 8 | p[1];
+    case 4:
+      return uint64_t{p[0]} << 24 | uint64_t{p[1]} << 16 | uint64_t{p[2]} << 8 | p[3];
+    default:
+      return bigEndian(p, 4) << 32 | bigEndian(p + 4, 4);
+  }
 }
 
 // What follows a byte from 0xC0 to 0xDF.
@@ -16,16 +24,41 @@ struct Form {
 };
 constexpr Form kForms[32] = {
     // nil, never used, false, true
-    {Form::Fixed, 1}, {Form::Invalid, 0}, {Form::Fixed, 1}, {Form::Fixed, 1},
+    {Form::Fixed, 1},
+    {Form::Invalid, 0},
+    {Form::Fixed, 1},
+    {Form::Fixed, 1},
     // bin 8, 16, 32; ext 8, 16, 32
-    {Form::Sized, 1}, {Form::Sized, 2}, {Form::Sized, 4}, {Form::Sized, 1, 1}, {Form::Sized, 2, 1}, {Form::Sized, 4, 1},
+    {Form::Sized, 1},
+    {Form::Sized, 2},
+    {Form::Sized, 4},
+    {Form::Sized, 1, 1},
+    {Form::Sized, 2, 1},
+    {Form::Sized, 4, 1},
     // float 32, 64; uint 8, 16, 32, 64; int 8, 16, 32, 64
-    {Form::Fixed, 5}, {Form::Fixed, 9}, {Form::Fixed, 2}, {Form::Fixed, 3}, {Form::Fixed, 5}, {Form::Fixed, 9},
-    {Form::Fixed, 2}, {Form::Fixed, 3}, {Form::Fixed, 5}, {Form::Fixed, 9},
+    {Form::Fixed, 5},
+    {Form::Fixed, 9},
+    {Form::Fixed, 2},
+    {Form::Fixed, 3},
+    {Form::Fixed, 5},
+    {Form::Fixed, 9},
+    {Form::Fixed, 2},
+    {Form::Fixed, 3},
+    {Form::Fixed, 5},
+    {Form::Fixed, 9},
     // fixext 1, 2, 4, 8, 16
-    {Form::Fixed, 3}, {Form::Fixed, 4}, {Form::Fixed, 6}, {Form::Fixed, 10}, {Form::Fixed, 18},
+    {Form::Fixed, 3},
+    {Form::Fixed, 4},
+    {Form::Fixed, 6},
+    {Form::Fixed, 10},
+    {Form::Fixed, 18},
     // str 8, 16, 32; array 16, 32; map 16, 32
-    {Form::Sized, 1}, {Form::Sized, 2}, {Form::Sized, 4}, {Form::Array, 2}, {Form::Array, 4}, {Form::Map, 2},
+    {Form::Sized, 1},
+    {Form::Sized, 2},
+    {Form::Sized, 4},
+    {Form::Array, 2},
+    {Form::Array, 4},
+    {Form::Map, 2},
     {Form::Map, 4},
 };
 
@@ -36,19 +69,15 @@ MsgpackReader::MsgpackReader(const uint8_t* data, size_t size, const Limits& lim
   if (limits_.depth > MaximumDepth) limits_.depth = MaximumDepth;
 }
 
-void MsgpackReader::openContainer(uint64_t count, bool isMap) {
+uint64_t MsgpackReader::checkContainer(uint64_t count, bool isMap) {
   if (count > (isMap ? limits_.map : limits_.array) || depth_ >= limits_.depth) fail(Failure::Malformed);
   const uint64_t elements = isMap ? 2 * count : count;
   pending_ = pending_ - 1 + elements;
   if (pending_ > static_cast<uint64_t>(end_ - pos_)) fail(Failure::Incomplete);
-  if (elements == 0) {
-    completed();
-  } else {
-    open_[depth_++] = elements;
-  }
+  return elements;
 }
 
-uint32_t MsgpackReader::readMapHeader() {
+uint32_t MsgpackReader::enterMap() {
   const uint8_t b = peek();
   uint64_t count = 0;
   if ((b & 0xF0) == 0x80) {
@@ -62,7 +91,8 @@ uint32_t MsgpackReader::readMapHeader() {
   } else {
     fail(Failure::Mistyped);
   }
-  openContainer(count, true);
+  checkContainer(count, true);
+  ++depth_;
   return static_cast<uint32_t>(count);
 }
 
@@ -74,12 +104,27 @@ uint64_t MsgpackReader::readWideInteger(bool& negative) {
     return static_cast<uint64_t>(int64_t{static_cast<int8_t>(b)});
   }
   if (b < 0xCC || b > 0xD3) fail(Failure::Mistyped);
-  const size_t bytes = size_t{1} << ((b - 0xCC) & 3);
+  const size_t bytes = size_t{1} << (b & 3);  // 0xCC and 0xD0 one byte, ... 0xCF and 0xD3 eight
   need(1 + bytes);
-  uint64_t bits = bigEndian(pos_ + 1, bytes);
-  negative = false;
-  if (b >= 0xD0 && bytes < 8 && (bits >> (8 * bytes - 1)) != 0) bits |= ~uint64_t{0} << (8 * bytes);  // sign
-  if (b >= 0xD0) negative = static_cast<int64_t>(bits) < 0;
+  uint64_t bits = 0;
+  switch (bytes) {
+    case 1:
+      bits = b >= 0xD0 ? static_cast<uint64_t>(int64_t{static_cast<int8_t>(pos_[1])}) : pos_[1];
+      break;
+    case 2:
+      bits = bigEndian(pos_ + 1, 2);
+      if (b >= 0xD0) bits = static_cast<uint64_t>(int64_t{static_cast<int16_t>(bits)});
+      break;
+    case 4:
+      bits = bigEndian(pos_ + 1, 4);
+      if (b >= 0xD0) bits = static_cast<uint64_t>(int64_t{static_cast<int32_t>(bits)});
+      break;
+    default:
+      bits = bigEndian(pos_ + 1, 8);
+      break;
+  }
+  // msgpack-c holds a signed form with a value of 0 or more as unsigned.
+  negative = b >= 0xD0 && static_cast<int64_t>(bits) < 0;
   leafRead(1 + bytes);
   return bits;
 }
@@ -139,45 +184,56 @@ void MsgpackReader::read(std::string& out) {
 }
 
 void MsgpackReader::skip() {
-  const uint32_t base = depth_;
+  uint64_t left[MaximumDepth];  // elements still to skip in each container opened here
+  uint32_t open = 0;
   do {
-    skipOne();
-  } while (depth_ > base);
+    const uint64_t elements = skipHeader();
+    if (elements != 0) {
+      left[open++] = elements;
+      ++depth_;
+      continue;
+    }
+    while (open != 0 && --left[open - 1] == 0) {
+      --open;
+      --depth_;
+    }
+  } while (open != 0);
 }
 
-// One header, and a leaf's payload.
-void MsgpackReader::skipOne() {
+uint64_t MsgpackReader::skipHeader() {
   const uint8_t b = peek();
-  if (b <= 0x7F || b >= 0xE0) return leafRead(1);
-  if (b <= 0x8F) {
-    ++pos_;
-    return openContainer(b & 0x0F, true);
+  if (b <= 0x7F || b >= 0xE0) {
+    leafRead(1);
+    return 0;
   }
   if (b <= 0x9F) {
     ++pos_;
-    return openContainer(b & 0x0F, false);
+    return checkContainer(b & 0x0F, b <= 0x8F);
   }
   if (b <= 0xBF) {
     need(1 + (b & 0x1F));
-    return leafRead(1 + (b & 0x1F));
+    leafRead(1 + (b & 0x1F));
+    return 0;
   }
   const Form form = kForms[b - 0xC0];
   switch (form.kind) {
     case Form::Fixed:
       need(form.bytes);
-      return leafRead(form.bytes);
+      leafRead(form.bytes);
+      return 0;
     case Form::Sized: {
       need(1 + form.bytes);
       const uint64_t total = 1 + form.bytes + form.extra + bigEndian(pos_ + 1, form.bytes);
       need(total);
-      return leafRead(total);
+      leafRead(total);
+      return 0;
     }
     case Form::Array:
     case Form::Map: {
       need(1 + form.bytes);
       const uint64_t count = bigEndian(pos_ + 1, form.bytes);
       pos_ += 1 + form.bytes;
-      return openContainer(count, form.kind == Form::Map);
+      return checkContainer(count, form.kind == Form::Map);
     }
     case Form::Invalid:
       break;

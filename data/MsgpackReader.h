@@ -8,7 +8,6 @@
 // Conversions are msgpack-c's: unsigned integers take only non-negative integers that fit, signed ones
 // any integer that fits, floats take float and integer forms, booleans only booleans, strings str and bin.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -46,9 +45,12 @@ class MsgpackReader {
   template <typename Read>
   Outcome readObject(Read&& read);
 
-  // The rest is for use inside readObject; each call reads one whole element.
-  uint32_t readArrayHeader();  // then the elements follow
-  uint32_t readMapHeader();    // then key, value, key, value...
+  // The rest is for use inside readObject; each read reads one whole element. An array or a map is
+  // entered, its elements read (a map's as key, value, key, value...), then left: every enter is
+  // matched by a leave once the elements are read.
+  uint32_t enterArray();
+  uint32_t enterMap();
+  void leave() { --depth_; }
   template <typename T>
   void read(T& out);  // integers
   void read(bool& out);
@@ -80,18 +82,13 @@ class MsgpackReader {
   void need(uint64_t bytes) const {
     if (static_cast<uint64_t>(end_ - pos_) < bytes) fail(Failure::Incomplete);
   }
-  // An element completed: every container it finishes closes.
-  void completed() {
-    while (depth_ != 0 && --open_[depth_ - 1] == 0) --depth_;
-  }
   void leafRead(size_t bytes) {
     pos_ += bytes;
     --pending_;
-    completed();
   }
   // Checks a container header of `count` elements (pairs for a map) against the limits and the bytes
-  // left, and opens it.
-  void openContainer(uint64_t count, bool isMap);
+  // left; its elements are needed next. The number of its elements.
+  uint64_t checkContainer(uint64_t count, bool isMap);
   uint64_t readInteger(bool& negative) {
     const uint8_t b = peek();
     if (b <= 0x7F) {
@@ -102,14 +99,14 @@ class MsgpackReader {
     return readWideInteger(negative);
   }
   uint64_t readWideInteger(bool& negative);
-  void skipOne();
+  // One leaf, or a container's header: the container's elements, 0 for a leaf.
+  uint64_t skipHeader();
 
   const uint8_t* pos_;
   const uint8_t* end_;
   Limits limits_;
   uint64_t pending_ = 0;  // elements still needed to complete the current top-level object
   uint32_t depth_ = 0;    // containers open
-  std::array<uint64_t, MaximumDepth> open_{};  // elements still to read in each open container
 };
 
 template <typename Read>
@@ -119,7 +116,7 @@ MsgpackReader::Outcome MsgpackReader::readObject(Read&& read) {
   pending_ = 1;
   try {
     read(*this);
-    while (pending_ != 0) skipOne();
+    while (pending_ != 0) skip();
     return Outcome::Read;
   } catch (const Error&) {
   }
@@ -134,7 +131,7 @@ MsgpackReader::Outcome MsgpackReader::readObject(Read&& read) {
   return Outcome::Unreadable;
 }
 
-inline uint32_t MsgpackReader::readArrayHeader() {
+inline uint32_t MsgpackReader::enterArray() {
   const uint8_t b = peek();
   uint32_t count = 0;
   if ((b & 0xF0) == 0x90) {
@@ -151,7 +148,8 @@ inline uint32_t MsgpackReader::readArrayHeader() {
   } else {
     fail(Failure::Mistyped);
   }
-  openContainer(count, false);
+  checkContainer(count, false);
+  ++depth_;
   return count;
 }
 
@@ -174,19 +172,21 @@ void MsgpackReader::read(T& out) {
 
 template <typename T>
 void MsgpackReader::read(std::vector<T>& out) {
-  const uint32_t size = readArrayHeader();
+  const uint32_t size = enterArray();
   out.assign(size, T{});
   for (T& element : out) read(element);
+  leave();
 }
 
 template <typename T>
 void MsgpackReader::read(std::set<T>& out) {
-  const uint32_t size = readArrayHeader();
+  const uint32_t size = enterArray();
   std::set<T> result;
   for (uint32_t i = 0; i < size; ++i) {
     T value{};
     read(value);
     result.insert(value);
   }
+  leave();
   out.swap(result);
 }

@@ -108,7 +108,7 @@ TEST(MsgpackReaderTest, ConversionsAndWhenAWrongTypeCounts) {
   const auto readU32 = [](const std::string& bytes, uint32_t& out) {
     MsgpackReader reader = readerOver(bytes);
     return reader.readObject([&](MsgpackReader& r) {
-      r.readArrayHeader();
+      r.enterArray();
       r.read(out);
     });
   };

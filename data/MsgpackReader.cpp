@@ -1,5 +1,7 @@
 #include "data/MsgpackReader.h"
 
+#include <cstring>
+
 namespace {
 
 // The big-endian number in the 1, 2, 4 or 8 bytes at p.

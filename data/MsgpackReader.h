@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <limits>
 #include <set>
@@ -89,6 +88,7 @@ class MsgpackReader {
   // Checks a container header of `count` elements (pairs for a map) against the limits and the bytes
   // left; its elements are needed next. The number of its elements.
   uint64_t checkContainer(uint64_t count, bool isMap);
+  // An integer's bits, as msgpack-c holds them: a uint64, or with `negative` an int64 below 0.
   uint64_t readInteger(bool& negative) {
     const uint8_t b = peek();
     if (b <= 0x7F) {

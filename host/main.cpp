@@ -5,6 +5,7 @@
 #include "host/HostRunner.h"
 #include "host/InputScript.h"
 #include "host/PictureOptions.h"
+#include "library/LibraryWiring.h"
 #include "survey/SurveyWiring.h"
 
 #include <cstdio>
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
 
   installSurveyScenes();
   installBackupScreens();
+  installLibraryScreens();
   host::HostRunner runner(options);
   runner.setPictures(pictures.options);
   runner.setEcho(options.verbosity > 0);

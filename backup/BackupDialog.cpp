@@ -1,7 +1,7 @@
 #include "backup/BackupDialog.h"
 
-#include "backup/Retained.h"
 #include "dialogs/MessageDialog.h"
+#include "platform/engine/Retained.h"
 
 #include <utility>
 

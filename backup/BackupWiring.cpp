@@ -1,6 +1,7 @@
 #include "backup/BackupWiring.h"
 
 #include "backup/PreferencesDialog.h"
+#include "scenes/RoomScene.h"
 #include "scenes/TitleScene.h"
 
 #include <utility>
@@ -21,4 +22,8 @@ void setPreferencesReloadSceneFactory(BaseScene::SceneFactory factory) {
 void installBackupScreens() {
   TitleScene::setPreferencesDialogOpener(
       [](BaseScene& scene) { return openPreferencesDialog(scene, PreferencesDialog::RestoreEntry, false); });
+  RoomScene::setPreferencesFactory([](bool skipEnter) -> engine::Node* {
+    return PreferencesDialog::create(PreferencesDialog::Settings, skipEnter);
+  });
+  setPreferencesReloadSceneFactory([]() -> engine::Scene* { return RoomScene::createWithPreferences(); });
 }

@@ -11,5 +11,7 @@ bool openPreferencesDialog(BaseScene& scene, int dialogType, bool skipEnterWait)
 // The scene a language change replaces the running one with (the room with its settings reopened).
 void setPreferencesReloadSceneFactory(BaseScene::SceneFactory factory);
 
-// Connects the scenes below to the settings dialog: the title's restore entry opens the restore type.
+// Connects the scenes below to the settings dialog: the title's restore entry opens the restore type,
+// the room's settings button the settings type, and a language change reloads the room with its
+// settings open.
 void installBackupScreens();

@@ -1,9 +1,9 @@
 #include "backup/RestoreDialog.h"
 
 #include "backup/BackupManager.h"
-#include "backup/Retained.h"
 #include "dialogs/MessageDialog.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/Retained.h"
 #include "scenes/BaseScene.h"
 
 bool RestoreDialog::init(const std::string& id, const std::string& password) {

@@ -123,6 +123,19 @@ void BM_DeserializeLateGame(benchmark::State& state) {
   reportAgainstFloor(state, scenario.image.size());
 }
 
+// The same into a fresh state, as at start-up: no record of the previous state to read over.
+void BM_DeserializeLateGameIntoFreshState(benchmark::State& state) {
+  LateGame& scenario = lateGame();
+  GameState* game = GameState::getInstance();
+  for (auto _ : state) {
+    state.PauseTiming();
+    game->initialize();
+    state.ResumeTiming();
+    if (game->deserialize(scenario.image.data(), scenario.image.size(), {}) != 0) state.SkipWithError("load failed");
+  }
+  reportAgainstFloor(state, scenario.image.size());
+}
+
 void BM_LoadLateGame(benchmark::State& state) {
   LateGame& scenario = lateGame();
   StateFileManager* files = StateFileManager::getInstance();
@@ -157,6 +170,7 @@ BENCHMARK(BM_SaveLateGameSynced)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_LoadLateGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SerializeLateGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeserializeLateGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeserializeLateGameIntoFreshState)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyHashCrcFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

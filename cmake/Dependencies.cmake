@@ -7,6 +7,15 @@ find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(CURL REQUIRED)
+# The engine stand-in's CPU renderer: Cairo (over pixman) draws, libwebp decodes, FreeType shapes glyphs.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GLIMMER_RASTER REQUIRED IMPORTED_TARGET cairo libwebp freetype2)
+# The fonts the renderer draws labels with: Japanese and Chinese (Debian package fonts-droid-fallback),
+# then Latin for what that one lacks (fonts-dejavu-core).
+set(GLIMMER_FONT_FILE "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf" CACHE FILEPATH
+    "Font file the engine stand-in draws text with")
+set(GLIMMER_LATIN_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH
+    "Font file for the Latin letters the first font lacks")
 # The JDK that javac belongs to; its libjvm is embedded by the host and the JNI tests.
 if(NOT JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
   find_program(GLIMMER_JAVAC javac REQUIRED)
@@ -29,7 +38,6 @@ endif()
 # The loopback servers of the tests and benchmarks.
 if(GLIMMER_BUILD_TESTS OR GLIMMER_BUILD_BENCH)
   # Debian builds cpp-httplib as a shared library; its pkg-config flags select the matching declarations.
-  find_package(PkgConfig REQUIRED)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
   add_library(glimmer_httplib INTERFACE)
   target_link_libraries(glimmer_httplib INTERFACE PkgConfig::HTTPLIB OpenSSL::SSL Threads::Threads)

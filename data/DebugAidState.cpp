@@ -13,13 +13,13 @@ bool DebugAidState::serialize(GameState::Packer& packer) {
   return true;
 }
 
-bool DebugAidState::deserialize(msgpack::unpacker& unpacker) {
+bool DebugAidState::deserialize(MsgpackReader& reader) {
   DebugAidState read = *this;
   try {
-    msgpack::object_handle handle;
-    if (!unpacker.next(handle)) return false;
-    msgfields::readRecord(handle.get(), read.timeScale, read.rareRate, read.zvkRate, read.bannerMode,
-                          read.displayStats);
+    const auto outcome = reader.readObject([&](MsgpackReader& r) {
+      msgfields::readRecord(r, read.timeScale, read.rareRate, read.zvkRate, read.bannerMode, read.displayStats);
+    });
+    if (outcome != MsgpackReader::Outcome::Read) return false;
   } catch (const std::exception&) {
     return false;
   }

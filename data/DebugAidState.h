@@ -15,7 +15,7 @@ class DebugAidState final : public GameState::IExtraState {
   // [timeScale, rareRate, zvkRate, bannerMode, displayStats]
   bool serialize(GameState::Packer& packer) override;
   // False when there is no object, it is not an array or a present field does not convert.
-  bool deserialize(msgpack::unpacker& unpacker) override;
+  bool deserialize(MsgpackReader& reader) override;
 
   uint16_t timeScale = 1;  // factor on every simulated time span of the survey area
   int16_t rareRate = -1;   // 0 or more replaces the rare lottery rate

@@ -23,6 +23,7 @@
 #include "data/ModelRecords.h"
 #include "data/MorvilNewFlagCache.h"
 #include "data/MorvilSurveyState.h"
+#include "data/MsgpackReader.h"
 #include "data/SurveyAreaState.h"
 
 class GameState {
@@ -46,8 +47,9 @@ class GameState {
     virtual void initialize() = 0;
     // Packs the block's one object; false on failure.
     virtual bool serialize(Packer& packer) = 0;
-    // Reads the block's one object from the stream; false when there is none or it does not convert.
-    virtual bool deserialize(msgpack::unpacker& unpacker) = 0;
+    // Reads the block's one object (with reader.readObject); false when there is none or it does not
+    // convert.
+    virtual bool deserialize(MsgpackReader& reader) = 0;
     // Hands the read values to where they take effect; called only once a whole image has been read,
     // so a rejected image changes nothing outside the state.
     virtual void apply() {}
@@ -241,7 +243,8 @@ class GameState {
 
  private:
   int64_t otasukeElapsedMicros();
-  void readBody(const msgpack::object& body);
+  struct HeldMaps;
+  void readBody(MsgpackReader& reader, HeldMaps& held);
 
   bool bodyKept_ = false;  // not saved
 };

@@ -8,23 +8,17 @@
 #include "data/GameState.h"
 #include "data/GameStateHeader.h"
 #include "data/MsgpackFields.h"
-#include "data/MsgpackScan.h"
+#include "data/MsgpackReader.h"
 
 namespace {
 
-using msgfields::asArray;
-using msgfields::asMap;
 using msgfields::packRecord;
-using msgfields::read;
-using msgfields::readRecord;
-using msgfields::readWith;
 using Packer = GameState::Packer;
 
 constexpr uint32_t kBodyElements = 29;
 static_assert(MSGPACK_SBUFFER_INIT_SIZE == 8 * 1024);
-constexpr size_t kUnpackerBuffer = 64 * 1024;
 // The deepest record nests five containers; anything far deeper is not a saved game.
-constexpr size_t kMaximumDepth = 32;
+constexpr uint32_t kMaximumDepth = 32;
 
 // ---- packing
 
@@ -78,50 +72,81 @@ void packMap(Packer& p, const std::map<uint32_t, Value>& map) {
 
 // ---- reading
 
-void readInto(const msgpack::object& o, SurveyAreaState::MorvilHarvestState& record) {
-  readRecord(o, record.flags, record.count);
+using msgfields::Elements;
+using msgfields::readRecord;
+
+void readInto(MsgpackReader& r, SurveyAreaState::MorvilHarvestState& record) {
+  readRecord(r, record.flags, record.count);
 }
 
-void readInto(const msgpack::object& o, SurveyAreaState& area);
-void readInto(const msgpack::object& o, MorvilSurveyState& survey);
+void readInto(MsgpackReader& r, MorvilSurveyState& survey);
+void readEntry(MsgpackReader& r, SurveyAreaState& area, bool reset);
 
-// Replaces the map with the saved one; a repeated key reads into the same value again.
+// An entry of a saved map. A reset entry held a previous record: it starts from a new one's values.
 template <typename Value>
-void readMap(const msgpack::object& o, std::map<uint32_t, Value>& out) {
-  const auto& m = asMap(o);
-  std::map<uint32_t, Value> result;
-  for (uint32_t i = 0; i < m.size; ++i) {
-    const uint32_t key = m.ptr[i].key.as<uint32_t>();
-    // Saved maps come in key order: the end is the usual place, and a hint there costs no search.
-    auto slot = result.end();
-    if (result.empty() || std::prev(result.end())->first < key) {
-      slot = result.emplace_hint(result.end(), key, Value{});
+void readEntry(MsgpackReader& r, Value& value, bool reset) {
+  if (reset) value = Value{};
+  if constexpr (std::is_integral_v<Value>) {
+    r.read(value);
+  } else {
+    readInto(r, value);
+  }
+}
+
+// Replaces the map with the saved one; a repeated key reads into the same value again. Saved maps come in
+// key order, so the entries the map held are walked alongside: one whose key recurs is read over in place,
+// the others are erased, and new keys go in before the walk with a hint that costs no search.
+template <typename Value>
+void readMap(MsgpackReader& r, std::map<uint32_t, Value>& map) {
+  const uint32_t size = r.enterMap();
+  auto held = map.begin();  // entries held before: from here on, all with keys above every key read
+  bool first = true;
+  uint32_t last = 0;
+  for (uint32_t i = 0; i < size; ++i) {
+    uint32_t key = 0;
+    r.read(key);
+    if (first || key > last) {
+      while (held != map.end() && held->first < key) held = map.erase(held);
+      if (held != map.end() && held->first == key) {
+        readEntry(r, held->second, true);
+        ++held;
+      } else {
+        readEntry(r, map.emplace_hint(held, key, Value{})->second, false);
+      }
+      first = false;
+      last = key;
     } else {
-      slot = result.try_emplace(key).first;
-    }
-    if constexpr (std::is_integral_v<Value>) {
-      m.ptr[i].val.convert(slot->second);
-    } else {
-      readInto(m.ptr[i].val, slot->second);
+      // Below every held key: a key read already, or a new one.
+      readEntry(r, map.try_emplace(key).first->second, false);
     }
   }
-  out.swap(result);
+  r.leave();
+  map.erase(held, map.end());
 }
 
-void readInto(const msgpack::object& o, SurveyAreaState& area) {
-  const auto& a = asArray(o);
-  read(a, 0, area.id);
-  read(a, 1, area.flags);
-  read(a, 2, area.visits);
-  read(a, 3, area.level);
-  read(a, 4, area.nutrients);
-  readWith(a, 5, [&](const msgpack::object& e) { readMap(e, area.morvilHarvestStates); });
+void readEntry(MsgpackReader& r, SurveyAreaState& area, bool reset) {
+  if (reset) {
+    // The harvest records stay to be read over.
+    std::map<uint32_t, SurveyAreaState::MorvilHarvestState> harvests = std::move(area.morvilHarvestStates);
+    area = SurveyAreaState();
+    area.morvilHarvestStates = std::move(harvests);
+  }
+  Elements e(r);
+  e.read(area.id);
+  e.read(area.flags);
+  e.read(area.visits);
+  e.read(area.level);
+  e.read(area.nutrients);
+  if (!e.readWith([&](MsgpackReader& m) { readMap(m, area.morvilHarvestStates); }) && reset) {
+    area.morvilHarvestStates.clear();
+  }
+  e.finish();
   // Levels count from 1: a level 0 would never gather nutrients nor level up.
   area.level = std::max<uint32_t>(area.level, 1);
 }
 
-void readInto(const msgpack::object& o, MorvilSurveyState& survey) {
-  readRecord(o, survey.id, survey.flags, survey.count, survey.surveyProgress);
+void readInto(MsgpackReader& r, MorvilSurveyState& survey) {
+  readRecord(r, survey.id, survey.flags, survey.count, survey.surveyProgress);
   // The ladder ends at 6; a larger saved stage counts as complete.
   survey.surveyProgress = std::min(survey.surveyProgress, MorvilSurveyState::CompleteProgress);
 }
@@ -130,35 +155,36 @@ void readInto(const msgpack::object& o, MorvilSurveyState& survey) {
 float finiteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
 float ratioOrZero(float value) { return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
 
-void readInto(const msgpack::object& o, MorvilState& m) {
-  readRecord(o, m.state, m.morvilId, m.baseMorvilId, m.variant, m.baseVariant, m.reserveToEarlyRatio, m.progress);
+void readInto(MsgpackReader& r, MorvilState& m) {
+  readRecord(r, m.state, m.morvilId, m.baseMorvilId, m.variant, m.baseVariant, m.reserveToEarlyRatio, m.progress);
   m.reserveToEarlyRatio = ratioOrZero(m.reserveToEarlyRatio);
   m.progress = finiteOrZero(m.progress);
 }
 
-void readInto(const msgpack::object& o, MoldProperties& m) { readRecord(o, m.type, m.state, m.hitPoints, m.slotIndex); }
+void readInto(MsgpackReader& r, MoldProperties& m) { readRecord(r, m.type, m.state, m.hitPoints, m.slotIndex); }
 
-void readInto(const msgpack::object& o, MorvilParam& m) { readRecord(o, m.morvilId, m.surveyAreaId); }
+void readInto(MsgpackReader& r, MorvilParam& m) { readRecord(r, m.morvilId, m.surveyAreaId); }
 
-void readInto(const msgpack::object& o, EventQueue::EventEntry& entry) { readRecord(o, entry.name, entry.arguments); }
+void readInto(MsgpackReader& r, EventQueue::EventEntry& entry) { readRecord(r, entry.name, entry.arguments); }
 
 // A list resized to the saved length; each entry read over a zero value.
 template <typename Entry>
-void readList(const msgpack::object& o, std::vector<Entry>& out) {
-  const auto& a = asArray(o);
-  out.assign(a.size, Entry{});
-  for (uint32_t i = 0; i < a.size; ++i) {
-    if constexpr (std::is_integral_v<Entry>) {
-      a.ptr[i].convert(out[i]);
-    } else {
-      readInto(a.ptr[i], out[i]);
-    }
-  }
+void readList(MsgpackReader& r, std::vector<Entry>& out) {
+  const uint32_t size = r.enterArray();
+  out.assign(size, Entry{});
+  for (Entry& entry : out) readInto(r, entry);
+  r.leave();
 }
 
-void readWords(const msgpack::object& o, BitFlag& flags) {
-  readWith(asArray(o), 0, [&](const msgpack::object& e) { readList(e, flags.words); });
+// A record whose one field is read by `read`.
+template <typename Read>
+void readWrapped(MsgpackReader& r, Read&& read) {
+  Elements e(r);
+  e.readWith(read);
+  e.finish();
 }
+
+void readWords(MsgpackReader& r, BitFlag& flags) { readRecord(r, flags.words); }
 
 }  // namespace
 
@@ -200,56 +226,72 @@ void GameState::msgpack_pack(Packer& p) const {
   packRecord(p, stats.isEnabled, stats.bootCount, stats.dayCount, stats.isDayTwoEventSent);
 }
 
-void GameState::readBody(const msgpack::object& body) {
-  const auto& e = asArray(body);
-  read(e, 0, serializeCount);
-  readWith(e, 1, [&](const msgpack::object& o) { readMap(o, surveyAreaStates); });
-  readWith(e, 2, [&](const msgpack::object& o) { readMap(o, morvilSurveyStates); });
-  read(e, 3, surveyAreaId);
-  read(e, 4, drRank);
-  read(e, 5, weather);
-  read(e, 6, updateDayDate);
-  read(e, 7, lastUpdateDate);
-  readWith(e, 8, [&](const msgpack::object& o) { readList(o, morvilStates); });
-  readWith(e, 9, [&](const msgpack::object& o) {
-    readRecord(o, foodProperties.remainingTime, foodProperties.foodIndex);
+// The maps of the state being replaced: a load reads over their entries instead of freeing them and
+// allocating new ones.
+struct GameState::HeldMaps {
+  std::map<uint32_t, SurveyAreaState> surveyAreaStates;
+  std::map<uint32_t, MorvilSurveyState> morvilSurveyStates;
+  std::map<uint32_t, uint32_t> zvkHarvestAreas;
+};
+
+void GameState::readBody(MsgpackReader& r, HeldMaps& held) {
+  Elements e(r);
+  e.read(serializeCount);
+  e.readWith([&](MsgpackReader& m) {
+    readMap(m, held.surveyAreaStates);
+    surveyAreaStates.swap(held.surveyAreaStates);
+  });
+  e.readWith([&](MsgpackReader& m) {
+    readMap(m, held.morvilSurveyStates);
+    morvilSurveyStates.swap(held.morvilSurveyStates);
+  });
+  e.read(surveyAreaId);
+  e.read(drRank);
+  e.read(weather);
+  e.read(updateDayDate);
+  e.read(lastUpdateDate);
+  e.readWith([&](MsgpackReader& m) { readList(m, morvilStates); });
+  e.readWith([&](MsgpackReader& m) {
+    readRecord(m, foodProperties.remainingTime, foodProperties.foodIndex);
     foodProperties.remainingTime = finiteOrZero(foodProperties.remainingTime);
   });
-  readWith(e, 10, [&](const msgpack::object& o) {
-    readRecord(o, dryerProperties.dryState, dryerProperties.elapsedTime);
+  e.readWith([&](MsgpackReader& m) {
+    readRecord(m, dryerProperties.dryState, dryerProperties.elapsedTime);
     dryerProperties.elapsedTime = finiteOrZero(dryerProperties.elapsedTime);
   });
-  readWith(e, 11, [&](const msgpack::object& o) {
-    readWith(asArray(o), 0, [&](const msgpack::object& list) { readList(list, moldManagerProperties.molds); });
+  e.readWith([&](MsgpackReader& m) {
+    readWrapped(m, [&](MsgpackReader& list) { readList(list, moldManagerProperties.molds); });
   });
-  read(e, 12, playerName);
-  read(e, 13, reservedValue);
-  read(e, 14, drPoint);
-  readWith(e, 15, [&](const msgpack::object& o) { readMap(o, zvkHarvestAreas); });
-  readWith(e, 16, [&](const msgpack::object& o) { readInto(o, figureMorvil); });
-  readWith(e, 17, [&](const msgpack::object& o) { readInto(o, favoriteMorvil); });
-  readWith(e, 18, [&](const msgpack::object& o) {
+  e.read(playerName);
+  e.read(reservedValue);
+  e.read(drPoint);
+  e.readWith([&](MsgpackReader& m) {
+    readMap(m, held.zvkHarvestAreas);
+    zvkHarvestAreas.swap(held.zvkHarvestAreas);
+  });
+  e.readWith([&](MsgpackReader& m) { readInto(m, figureMorvil); });
+  e.readWith([&](MsgpackReader& m) { readInto(m, favoriteMorvil); });
+  e.readWith([&](MsgpackReader& m) {
     JiiOtasukeParam& jii = jiiOtasukeParam;
-    readRecord(o, jii.waitStartDate, jii.useCount, jii.lastUseDate, jii.totalUseCount);
+    readRecord(m, jii.waitStartDate, jii.useCount, jii.lastUseDate, jii.totalUseCount);
   });
-  readWith(e, 19, [&](const msgpack::object& o) { readWords(o, commonFlags); });
-  readWith(e, 20, [&](const msgpack::object& o) {
-    readWith(asArray(o), 0, [&](const msgpack::object& list) { readList(list, eventQueueData.entries); });
+  e.readWith([&](MsgpackReader& m) { readWords(m, commonFlags); });
+  e.readWith(
+      [&](MsgpackReader& m) { readWrapped(m, [&](MsgpackReader& list) { readList(list, eventQueueData.entries); }); });
+  e.read(moldSpawnCount);
+  e.read(replantModeCount);
+  e.read(firstOpenDate);
+  e.readWith([&](MsgpackReader& m) { readRecord(m, shelfParam.lastShelfIndex); });
+  e.readWith([&](MsgpackReader& m) { readRecord(m, bizarreAreaParam.surveyAreaId, bizarreAreaParam.isDecided); });
+  e.readWith([&](MsgpackReader& m) {
+    readWrapped(m, [&](MsgpackReader& flags) { readWords(flags, surveyReportParam.reportedDays); });
   });
-  read(e, 21, moldSpawnCount);
-  read(e, 22, replantModeCount);
-  read(e, 23, firstOpenDate);
-  readWith(e, 24, [&](const msgpack::object& o) { readRecord(o, shelfParam.lastShelfIndex); });
-  readWith(e, 25,
-           [&](const msgpack::object& o) { readRecord(o, bizarreAreaParam.surveyAreaId, bizarreAreaParam.isDecided); });
-  readWith(e, 26, [&](const msgpack::object& o) {
-    readWith(asArray(o), 0, [&](const msgpack::object& flags) { readWords(flags, surveyReportParam.reportedDays); });
-  });
-  readWith(e, 27, [&](const msgpack::object& o) { readRecord(o, reservedIds); });
-  readWith(e, 28, [&](const msgpack::object& o) {
+  e.readWith([&](MsgpackReader& m) { readRecord(m, reservedIds); });
+  e.readWith([&](MsgpackReader& m) {
     StatisticsData& stats = statisticsData;
-    readRecord(o, stats.isEnabled, stats.bootCount, stats.dayCount, stats.isDayTwoEventSent);
+    readRecord(m, stats.isEnabled, stats.bootCount, stats.dayCount, stats.isDayTwoEventSent);
   });
+  e.finish();
 }
 
 uint32_t GameState::serialize(std::unique_ptr<uint8_t[]>& image, size_t& size) {
@@ -292,40 +334,45 @@ uint64_t GameState::checkStateImageIntegrity(const uint8_t* image, size_t size) 
 }
 
 uint32_t GameState::deserialize(const uint8_t* image, size_t size, const std::set<uint32_t>& skipTags) {
+  HeldMaps held{std::move(surveyAreaStates), std::move(morvilSurveyStates), std::move(zvkHarvestAreas)};
   initialize();
   const uint64_t check = checkStateImageIntegrity(image, size);
   if (integrityReason(check) != integrity::Ok) return integrityReason(check);
   const uint32_t version = integrityVersion(check);
 
-  // The image may come from the network and its digest has no key: every size the unpacker will
-  // allocate for is bounded by the body, so hostile counts fail fast instead of allocating.
+  // The image may come from the network and its digest has no key: every count is bounded by the body,
+  // so hostile counts fail fast instead of allocating.
   const size_t length = size - GameStateHeader::Size;
-  const msgpack::unpack_limit limit(length, length / 2, length, length, length, kMaximumDepth);
-
-  // Objects that can never complete are cut off before the unpacker sees their headers.
-  const size_t readable = msgscan::completePrefixLength(image + GameStateHeader::Size, length, limit);
+  MsgpackReader reader(image + GameStateHeader::Size, length, {length, length / 2, kMaximumDepth});
+  using Outcome = MsgpackReader::Outcome;
+  // Malformed stream, wrong types, values out of range, limits hit, or no memory.
+  const auto unreadable = [&] {
+    initialize();
+    return Unreadable;
+  };
 
   bool blockFailed = false;
   try {
-    msgpack::unpacker unpacker(nullptr, nullptr, kUnpackerBuffer, limit);
-    unpacker.reserve_buffer(readable);
-    if (readable != 0) std::memcpy(unpacker.buffer(), image + GameStateHeader::Size, readable);
-    unpacker.buffer_consumed(readable);
+    const Outcome body = reader.readObject([&](MsgpackReader& r) { readBody(r, held); });
+    if (body == Outcome::Incomplete) {
+      initialize();
+      return NoBody;
+    }
+    if (body == Outcome::Unreadable) return unreadable();
 
-    msgpack::object_handle body;
-    if (!unpacker.next(body)) return NoBody;
-    readBody(body.get());
-
-    msgpack::object_handle tagObject;
-    while (unpacker.next(tagObject)) {
-      const uint32_t tag = tagObject.get().as<uint32_t>();
+    while (reader.hasBytesLeft()) {
+      uint32_t tag = 0;
+      const Outcome tagRead = reader.readObject([&](MsgpackReader& r) { r.read(tag); });
+      if (tagRead == Outcome::Incomplete) break;
+      if (tagRead == Outcome::Unreadable) return unreadable();
       auto block = extraStates.find(tag);
       if (skipTags.count(tag) != 0 || block == extraStates.end()) {
-        msgpack::object_handle dropped;
-        if (!unpacker.next(dropped)) break;
+        const Outcome dropped = reader.readObject([](MsgpackReader& r) { r.skip(); });
+        if (dropped == Outcome::Incomplete) break;
+        if (dropped == Outcome::Unreadable) return unreadable();
         continue;
       }
-      if (!block->second->deserialize(unpacker)) {
+      if (!block->second->deserialize(reader)) {
         // Keep the body: a fresh state would overwrite both files at the next two saves.
         block->second->initialize();
         blockFailed = true;
@@ -333,9 +380,7 @@ uint32_t GameState::deserialize(const uint8_t* image, size_t size, const std::se
       }
     }
   } catch (...) {
-    // Malformed stream, wrong types, values out of range, limits hit, or no memory.
-    initialize();
-    return Unreadable;
+    return unreadable();
   }
 
   // The current area always has a record, even when the saved map lacks it.

@@ -1,10 +1,7 @@
 #pragma once
-// Reading (and the one writing rule of) saved records from msgpack objects with the saved game's leniency: a record is
-// an array of its fields in order; a short array reads only the fields present (the rest keep their values), extra
-// elements are ignored; anything but an array where one is expected throws msgpack::type_error.
-// Scalar conversion is msgpack-c's: unsigned fields take only non-negative integers that fit, signed
-// fields any integer that fits, floats take float and integer forms, booleans only booleans, strings
-// str and bin.
+// Saved records in msgpack: a record is an array of its fields in order. Reading is lenient: a short array
+// reads only the fields present (the rest keep their values) and extra elements are skipped; anything
+// but an array where one is expected is unreadable (see MsgpackReader for the conversions).
 
 #include <cstdint>
 #include <cstring>
@@ -12,22 +9,51 @@
 
 #include <msgpack.hpp>
 
+#include "data/MsgpackReader.h"
+
 namespace msgfields {
 
-inline const msgpack::object_array& asArray(const msgpack::object& object) {
-  if (object.type != msgpack::type::ARRAY) throw msgpack::type_error();
-  return object.via.array;
-}
+// The elements of a saved array, read in order: each call reads the next element when the array has it.
+class Elements {
+ public:
+  explicit Elements(MsgpackReader& reader) : reader_(reader), size_(reader.enterArray()) {}
 
-inline const msgpack::object_map& asMap(const msgpack::object& object) {
-  if (object.type != msgpack::type::MAP) throw msgpack::type_error();
-  return object.via.map;
-}
+  template <typename T>
+  void read(T& out) {
+    if (take()) reader_.read(out);
+  }
+  // Calls read(reader) for the next element; false when the array has no more.
+  template <typename Read>
+  bool readWith(Read&& read) {
+    if (!take()) return false;
+    read(reader_);
+    return true;
+  }
+  // Skips the elements not read and leaves the array.
+  void finish() {
+    reader_.skip(size_ - index_);
+    index_ = size_;
+    reader_.leave();
+  }
 
-// Converts element `index` into `out` when the array has it.
-template <typename T>
-void read(const msgpack::object_array& array, uint32_t index, T& out) {
-  if (index < array.size) array.ptr[index].convert(out);
+ private:
+  bool take() {
+    if (index_ == size_) return false;
+    ++index_;
+    return true;
+  }
+
+  MsgpackReader& reader_;
+  uint32_t size_;
+  uint32_t index_ = 0;
+};
+
+// Reads a record saved as an array of its fields in order: the fields the array has.
+template <typename... Fields>
+void readRecord(MsgpackReader& reader, Fields&... fields) {
+  Elements elements(reader);
+  (elements.read(fields), ...);
+  elements.finish();
 }
 
 // Every float of the saved game is float 32 (0xCA). msgpack-c's own pack_float writes integral values
@@ -39,14 +65,6 @@ void packFloat32(Packer& packer, float value) {
   const char bytes[5] = {static_cast<char>(0xCA), static_cast<char>(bits >> 24), static_cast<char>(bits >> 16),
                          static_cast<char>(bits >> 8), static_cast<char>(bits)};
   packer.pack_str_body(bytes, sizeof bytes);  // appends the raw bytes
-}
-
-// Reads a record saved as an array of its fields in order: the fields the array has.
-template <typename... Fields>
-void readRecord(const msgpack::object& object, Fields&... fields) {
-  const auto& array = asArray(object);
-  uint32_t index = 0;
-  (read(array, index++, fields), ...);
 }
 
 // Packs a record as an array of its fields in order; floats as float 32.
@@ -61,12 +79,6 @@ void packRecord(Packer& packer, const Fields&... fields) {
     }
   };
   (packField(fields), ...);
-}
-
-// Calls reader(element) for element `index` when the array has it.
-template <typename Reader>
-void readWith(const msgpack::object_array& array, uint32_t index, Reader&& reader) {
-  if (index < array.size) reader(array.ptr[index]);
 }
 
 }  // namespace msgfields

@@ -39,14 +39,13 @@ bool PreferencesState::serialize(GameState::Packer& packer) {
   return true;
 }
 
-bool PreferencesState::deserialize(msgpack::unpacker& unpacker) {
+bool PreferencesState::deserialize(MsgpackReader& reader) {
   float bgm = bgmVolume;
   float se = seVolume;
   int32_t lang = langType;
   try {
-    msgpack::object_handle handle;
-    if (!unpacker.next(handle)) return false;
-    msgfields::readRecord(handle.get(), bgm, se, lang);
+    const auto read = reader.readObject([&](MsgpackReader& r) { msgfields::readRecord(r, bgm, se, lang); });
+    if (read != MsgpackReader::Outcome::Read) return false;
   } catch (const std::exception&) {
     return false;
   }

@@ -29,7 +29,7 @@ class PreferencesState final : public GameState::IExtraState {
   bool serialize(GameState::Packer& packer) override;
   // False when there is no object or it does not convert (nothing stored then). Otherwise volumes
   // clamped to 0..1 (NaN 0) and a language outside 0..3 read as 0, stored only.
-  bool deserialize(msgpack::unpacker& unpacker) override;
+  bool deserialize(MsgpackReader& reader) override;
   // The read volumes to the sound target, the language to the language manager; nothing when the
   // image had no block.
   void apply() override;

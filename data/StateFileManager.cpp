@@ -1,8 +1,10 @@
 #include "data/StateFileManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,8 +23,26 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-bool readHeaderBytes(std::FILE* file, GameStateHeader::Bytes& bytes) {
-  return std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+struct Descriptor {
+  explicit Descriptor(int descriptor) : fd(descriptor) {}
+  ~Descriptor() {
+    if (fd >= 0) close(fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int fd;
+};
+
+// Reads up to `size` bytes from the start of the file: fewer only at its end or on an error.
+size_t readAt(int descriptor, uint8_t* out, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = pread(descriptor, out + done, size - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
 }
 
 }  // namespace
@@ -69,12 +89,10 @@ uint32_t StateFileManager::writeImage(const std::string& path, const uint8_t* im
 
 std::optional<GameStateHeader> StateFileManager::readValidHeader(size_t index) const {
   // Unbuffered: a stdio stream would read and allocate a whole buffer for 64 bytes.
-  const int descriptor = open(pathOf(StateFileNames[index]).c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return std::nullopt;
+  const Descriptor file(open(pathOf(StateFileNames[index]).c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.fd < 0) return std::nullopt;
   GameStateHeader::Bytes bytes{};
-  const ssize_t read = pread(descriptor, bytes.data(), bytes.size(), 0);
-  close(descriptor);
-  if (read != static_cast<ssize_t>(bytes.size())) return std::nullopt;
+  if (readAt(file.fd, bytes.data(), bytes.size()) != bytes.size()) return std::nullopt;
   const GameStateHeader header = GameStateHeader::fromBytes(bytes.data());
   if (!header.isHeaderValid()) return std::nullopt;
   return header;
@@ -101,23 +119,24 @@ uint64_t StateFileManager::getHighestSerializeCountOnDisk() const {
 }
 
 uint32_t StateFileManager::loadState(const std::string& name) {
-  const std::string path = pathOf(name);
-  {
-    // A file whose header or size cannot pass the integrity check is never read whole.
-    File file(std::fopen(path.c_str(), "rb"));
-    struct stat info {};
-    if (!file || fstat(fileno(file.get()), &info) != 0 || info.st_size <= 0) return NotLoaded;
-    const auto size = static_cast<size_t>(info.st_size);
-    GameStateHeader::Bytes bytes{};
-    if (size >= bytes.size() && !readHeaderBytes(file.get(), bytes)) return NotLoaded;
-    if (const uint32_t reason = checkStateHeader(bytes.data(), size); reason != integrity::Ok) {
-      GameState::getInstance()->initialize();  // as a rejected load leaves it
-      return reason;
-    }
+  // One descriptor throughout; a file whose header or size cannot pass the integrity check is never read
+  // whole.
+  const Descriptor file(open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  if (file.fd < 0 || fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return NotLoaded;
+  const auto size = static_cast<size_t>(info.st_size);
+  GameStateHeader::Bytes header{};
+  if (size >= header.size() && readAt(file.fd, header.data(), header.size()) != header.size()) return NotLoaded;
+  if (const uint32_t reason = checkStateHeader(header.data(), size); reason != integrity::Ok) {
+    GameState::getInstance()->initialize();  // as a rejected load leaves it
+    return reason;
   }
-  const std::vector<uint8_t> bytes = engine::FileUtils::getInstance()->getDataFromFile(path);
-  if (bytes.empty()) return NotLoaded;
-  return GameState::getInstance()->deserialize(bytes.data(), bytes.size(), {});
+  // The size the header was checked against; a file cut short meanwhile gives what could be read.
+  const std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[size]);
+  if (!image) return NotLoaded;
+  const size_t read = readAt(file.fd, image.get(), size);
+  if (read == 0) return NotLoaded;
+  return GameState::getInstance()->deserialize(image.get(), read, {});
 }
 
 uint32_t StateFileManager::loadLatestState() {

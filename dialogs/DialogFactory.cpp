@@ -4,6 +4,7 @@
 #include "dialogs/KeyMorvilDialog.h"
 #include "dialogs/MaikinExtraDialog.h"
 #include "dialogs/MessageDialog.h"
+#include "dialogs/SurveyAreaAvailableDialog.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ DialogFactory::CreatorMap makeCreators() {
   creators.emplace("KeyMorvil", &KeyMorvilDialog::createFromStringArgs);
   creators.emplace("MaikinExtra", &MaikinExtraDialog::createFromStringArgs);
   creators.emplace("Award", &AwardDialog::createFromStringArgs);
+  creators.emplace("SurveyAreaAvailable", &SurveyAreaAvailableDialog::createFromStringArgs);
   return creators;
 }
 

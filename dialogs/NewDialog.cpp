@@ -125,7 +125,7 @@ bool NewDialog::init(const std::string& windowPath, const std::string& buttonSet
   setupButtonNodes(buttons);
   setupAnimation(anims);
 
-  window->setAnimation("enter");
+  window->setAnimation("enter", false);  // keeps what setupAnimation chose for nested nodes
   addChild(window);
 
   window->disableUpdating(kNextButton, AnimationSpriteParams::DirtyVisible);
@@ -244,7 +244,7 @@ void NewDialog::onExit() {
 void NewDialog::update(float /*dt*/) {
   if (state == Entering) {
     if (!window->isPlaying() || skipEnterWait) {
-      window->setAnimation("normal");
+      window->setAnimation("normal", false);
       entered();
       state = Open;
     }

@@ -236,6 +236,7 @@ std::string hostUsage() {
        "                      tz ZONE | http-server NAME PREFIX (then unscripted requests get no answer)\n"
        "                      http NAME STATUS [delay FRAMES] [body TEXT] | http NAME drop [delay FRAMES]\n"
        "                      video rewarded|not-rewarded|load-failure|show-failure | end\n"
+       "                      screenshot NAME (NAME.png: a picture of the next frame)\n"
        "                      checks (a failed one ends the run with FILE:LINE and exit status 1):\n"
        "                      expect-scene NAME | expect-dialog WINDOW|none\n"
        "                      expect-seen text KEY|sound NAME|event NAME|attribution NAME|save [FILE]|share|\n"

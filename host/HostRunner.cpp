@@ -10,12 +10,15 @@
 #include "platform/audio/AudioKitControl.h"
 #include "platform/audio/Bank.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/EditBox.h"
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/GLView.h"
 #include "platform/engine/HttpClient.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Renderer.h"
 #include "platform/engine/TransitionScene.h"
 #include "platform/firebase/FirebaseControl.h"
 #include "platform/java/HostScript.h"
@@ -372,11 +375,46 @@ void HostRunner::step() {
     dt = std::chrono::duration<double>(start - lastFrame_).count();
     lastFrame_ = start;
   }
-  director()->mainLoop(static_cast<float>(dt));
+  std::string picture;
+  picture.swap(pendingPicture_);
+  if (picture.empty() && pictures_.wants(frame_)) picture = PictureOptions::fileNameFor(frame_);
+  drawFrame(static_cast<float>(dt), picture);
   if (clock_) clock_->advanceMicros(static_cast<int64_t>(dt * 1e6));
   if (steadyClock_) steadyClock_->advanceMicros(static_cast<int64_t>(dt * 1e6));
   elapsed_ += dt;
   collect();
+}
+
+void HostRunner::setPictures(PictureOptions pictures) {
+  pictures_ = std::move(pictures);
+  engine::Label::setRealFontMetrics(pictures_.realFontMetrics);
+}
+
+void HostRunner::screenshotNextFrame(const std::string& name) { pendingPicture_ = name; }
+
+void HostRunner::drawFrame(float dt, const std::string& pictureName) {
+  engine::GLView* view = director()->getOpenGLView();
+  if (pictureName.empty() || !view) {
+    director()->mainLoop(dt);
+    return;
+  }
+  const engine::Size frame = view->getFrameSize();
+  engine::Canvas canvas(static_cast<int>(frame.width), static_cast<int>(frame.height));
+  canvas.setPointMapping(engine::Vec2::ZERO, view->getScaleX(), view->getScaleY());
+  engine::Renderer* renderer = director()->getRenderer();
+  renderer->setFrameCanvas(&canvas);
+  director()->mainLoop(dt);
+  renderer->setFrameCanvas(nullptr);
+  const std::filesystem::path dir = pictures_.dir.empty() ? options_.writable : pictures_.dir;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::string path = (dir / pictureName).string();
+  if (canvas.writePng(path)) {
+    picturesWritten_.push_back(path);
+    observe("picture " + path);
+  } else {
+    observe("picture failed " + path);
+  }
 }
 
 void HostRunner::run(int64_t frames) {
@@ -528,6 +566,10 @@ void HostRunner::deliver(const InputEvent& event) {
         const double target = static_cast<double>(clock_->nowMicros()) + event.step * 1e6;
         clock_->setMicros(static_cast<int64_t>(std::clamp(target, 0.0, static_cast<double>(limit))));
       }
+      break;
+    case Kind::Screenshot:
+      observe("input " + event.describe());
+      pendingPicture_ = event.name;
       break;
     case Kind::End:
       observe("input end");

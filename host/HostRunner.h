@@ -8,6 +8,7 @@
 
 #include "host/HostOptions.h"
 #include "host/InputScript.h"
+#include "host/PictureOptions.h"
 
 #include <chrono>
 #include <cstdint>
@@ -61,6 +62,13 @@ class HostRunner {
   void finish();
   // Runs until the predicate holds after a frame, or `maxFrames` frames have run; true when it held.
   bool runUntil(const std::function<bool()>& done, int64_t maxFrames);
+
+  // ---- pictures of frames (drawn only for the frames asked for)
+  void setPictures(PictureOptions pictures);
+  // A picture of the next frame, `name` (a plain file name) in the picture folder.
+  void screenshotNextFrame(const std::string& name);
+  // Full paths written so far.
+  const std::vector<std::string>& picturesWritten() const { return picturesWritten_; }
 
   // ---- scripting
   void setScript(InputScript script);
@@ -118,6 +126,7 @@ class HostRunner {
   void collectPresentations();
   void deliver(const InputEvent& event);
   void deliverDue();
+  void drawFrame(float dt, const std::string& pictureName);
   // Hands one event to the view by `send` and tells what became of it ("began taken by NoticeScene").
   std::string dispatchTold(const char* phase, const std::function<void()>& send);
   void enterBackground();
@@ -169,6 +178,9 @@ class HostRunner {
   std::string currentEntry_;
   std::map<const engine::Node*, std::string> modalSeen_;
   Stamped told_;  // saved-game writes and effects asked for, not yet logged
+  PictureOptions pictures_;
+  std::string pendingPicture_;
+  std::vector<std::string> picturesWritten_;
   std::unique_ptr<os::ManualClock> clock_;
   std::unique_ptr<os::ManualClock> steadyClock_;  // with a fixed clock: moved by frames, not by clock steps
   std::unique_ptr<os::FixedSeedSource> seeds_;

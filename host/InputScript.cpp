@@ -3,6 +3,7 @@
 #include "host/NumberText.h"
 #include "host/TimeZoneText.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -16,7 +17,8 @@ using Kind = InputEvent::Kind;
 
 struct CommandShape {
   Kind kind;
-  const char* args;  // i id, x/y point, k key, s seconds, w one word of text; optional trailing id with "[i]"
+  // i id, x/y point, k key, s seconds, w one word of text, n file name; optional trailing id with "[i]"
+  const char* args;
 };
 
 // Commands whose arguments follow a fixed shape.
@@ -28,7 +30,7 @@ const std::map<std::string, CommandShape>& commands() {
       {"keydown", {Kind::KeyDown, "k"}},      {"keyup", {Kind::KeyUp, "k"}},
       {"background", {Kind::Background, ""}}, {"foreground", {Kind::Foreground, ""}},
       {"clock-step", {Kind::ClockStep, "s"}}, {"end", {Kind::End, ""}},
-      {"return", {Kind::Return, ""}},
+      {"return", {Kind::Return, ""}},         {"screenshot", {Kind::Screenshot, "n"}},
   };
   return table;
 }
@@ -36,6 +38,15 @@ const std::map<std::string, CommandShape>& commands() {
 constexpr int BackKeyCode = 6;
 constexpr int64_t MaxGestureFrames = 600;
 constexpr int64_t MaxDelayFrames = 100000;
+
+// Letters, digits, '-', '_' and '.', not starting with '.': it cannot leave the screenshot folder.
+bool plainFileName(const std::string& name) {
+  if (name.empty() || name.size() > 120 || name[0] == '.') return false;
+  for (unsigned char c : name) {
+    if (!std::isalnum(c) && c != '-' && c != '_' && c != '.') return false;
+  }
+  return true;
+}
 
 std::string parseShaped(const CommandShape& shape, const std::vector<std::string>& words, InputEvent& event) {
   event.kind = shape.kind;
@@ -73,6 +84,10 @@ std::string parseShaped(const CommandShape& shape, const std::vector<std::string
         if (!parseDouble(arg, event.step) || std::fabs(event.step) > static_cast<double>(LatestClock)) {
           return "clock step '" + arg + "' is not seconds within +-" + std::to_string(LatestClock);
         }
+        break;
+      case 'n':
+        if (!plainFileName(arg)) return "screenshot name '" + arg + "' is not a plain file name";
+        event.name = arg.size() > 4 && arg.compare(arg.size() - 4, 4, ".png") == 0 ? arg : arg + ".png";
         break;
       default:
         break;
@@ -402,6 +417,9 @@ std::string InputEvent::describe() const {
       break;
     case Kind::Type:
       s << "type " << text;
+      break;
+    case Kind::Screenshot:
+      s << "screenshot " << name;
       break;
     case Kind::End:
       s << "end";

@@ -11,6 +11,7 @@
 //          http-server NAME PREFIX · http NAME STATUS [delay FRAMES] [body TEXT] · http NAME drop
 //          [delay FRAMES] (the server's next answer) · video rewarded|not-rewarded|load-failure|
 //          show-failure (the next rewarded videos) · end
+// Pictures: screenshot NAME (NAME.png of the next frame in the screenshot folder)
 // Checks:  expect-scene NAME · expect-dialog WINDOW|none · expect-seen KIND [WHAT] with KIND one of
 //          text KEY (handed out by the text tables), sound NAME, event NAME, attribution NAME,
 //          save [FILE], share, log TEXT (seen since the checks of an earlier frame; log matches an
@@ -41,6 +42,7 @@ struct InputEvent {
     Foreground,
     ClockStep,
     End,
+    Screenshot,
     TapUi,
     Drag,
     Pinch,
@@ -69,7 +71,8 @@ struct InputEvent {
   int key = 0;      // engine key code
   double step = 0;  // clock step in seconds
   int line = 0;     // where it came from
-  // Widget key, text typed, zone, server, outcome, scene, window, seen kind or state name.
+  // Widget key, screenshot file (a plain name ending in ".png"), zone, server, outcome, scene, window,
+  // seen kind or state name.
   std::string name;
   std::string text;   // server address prefix, answer body, or what an expect-seen looks for
   Path path;          // drag: every point; pinch: the first finger

@@ -4,6 +4,8 @@
 #include "host/HostOptions.h"
 #include "host/HostRunner.h"
 #include "host/InputScript.h"
+#include "host/PictureOptions.h"
+#include "library/LibraryWiring.h"
 #include "survey/SurveyWiring.h"
 
 #include <cstdio>
@@ -12,7 +14,12 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const host::ParseResult parsed = host::parseHostOptions(args);
+  const host::PictureParse pictures = host::takePictureOptions(args);
+  if (!pictures.error.empty()) {
+    std::fprintf(stderr, "glimmer-host: %s\n", pictures.error.c_str());
+    return 2;
+  }
+  const host::ParseResult parsed = host::parseHostOptions(pictures.rest);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "glimmer-host: %s\n", parsed.error.c_str());
     return 2;
@@ -20,6 +27,7 @@ int main(int argc, char** argv) {
   const host::HostOptions& options = parsed.options;
   if (options.help) {
     std::fputs(host::hostUsage().c_str(), stdout);
+    std::fputs(host::pictureUsage().c_str(), stdout);
     return 0;
   }
 
@@ -39,7 +47,9 @@ int main(int argc, char** argv) {
 
   installSurveyScenes();
   installBackupScreens();
+  installLibraryScreens();
   host::HostRunner runner(options);
+  runner.setPictures(pictures.options);
   runner.setEcho(options.verbosity > 0);
   const int64_t frames = *options.frameCount(script);
   runner.setScript(std::move(script));

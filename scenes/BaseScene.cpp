@@ -290,9 +290,19 @@ void BaseScene::stopBgm() { qfglib::SoundManager::getInstance().stopBgm(); }
 
 bool BaseScene::replaceScene(const SceneFactory& factory, float duration, const engine::Color3B& colour) {
   if (replacing) return false;
-  engine::Scene* next = factory();
+  engine::Scene* next = factory ? factory() : nullptr;
   if (!next) return false;
   replacing = true;
   engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(duration, next, colour));
   return true;
+}
+
+void BaseScene::listenForBackKey(std::function<void()> handler) {
+  auto* keyboard = engine::EventListenerKeyboard::create();
+  keyboard->onKeyPressed = [handler = std::move(handler)](engine::KeyCode key, engine::Event* event) {
+    if (key != engine::KeyCode::KEY_BACK) return;
+    handler();
+    event->stopPropagation();
+  };
+  engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard, this);
 }

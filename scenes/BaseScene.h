@@ -82,14 +82,17 @@ class BaseScene : public engine::Scene, public SceneScreen, public ModalHost {
   void stopBgm();
 
   // ---- scene change
-  // Fades into the factory's scene; false when a replacement was already started or the factory gave
-  // no scene (a later request may then try again).
+  // Fades into the factory's scene; false when a replacement was already started or the factory is
+  // empty or gave no scene (a later request may then try again).
   bool replaceScene(const SceneFactory& factory, float duration, const engine::Color3B& colour);
   bool isReplacing() const { return replacing; }
   // Called once this scene has become the running scene after its entry fade.
   virtual void transitionFinished() {}
   // Rebuilds the running scene (after a restore).
   virtual void reloadSelf() {}
+
+  // A listener bound to this scene: each back-key press runs `handler` and goes no further.
+  void listenForBackKey(std::function<void()> handler);
 
  protected:
   BaseScene() = default;

@@ -10,6 +10,7 @@ packages=(
   picojson-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev zlib1g-dev libpng-dev
+  libcairo2-dev libwebp-dev libfreetype-dev fonts-droid-fallback fonts-dejavu-core
   libcurl4-openssl-dev libcpp-httplib-dev
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev

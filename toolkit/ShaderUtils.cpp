@@ -25,6 +25,17 @@ void main()
 }
 )";
 
+namespace {
+// The grayscale fragment program for the CPU renderer: the luma of the (premultiplied) colour.
+void grayscalePixels(uint32_t* argb, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t p = argb[i];
+    const uint32_t grey = ((p >> 16 & 0xFF) * 299 + (p >> 8 & 0xFF) * 587 + (p & 0xFF) * 114 + 500) / 1000;
+    argb[i] = (p & 0xFF000000u) | grey << 16 | grey << 8 | grey;
+  }
+}
+}  // namespace
+
 ShaderUtils* ShaderUtils::getInstance() {
   static ShaderUtils* instance = [] {
     auto* utils = new ShaderUtils();
@@ -38,6 +49,7 @@ bool ShaderUtils::initialize() {
   engine::GLProgram* program = engine::GLProgram::createWithByteArrays(
       engine::GLProgram::POSITION_TEXTURE_COLOR_NO_MVP_VERTEX, GrayscaleFragmentShader);
   if (!program) return false;
+  program->setPixelFunction(grayscalePixels);
   engine::GLProgramCache::getInstance()->addGLProgram(program, GrayscaleShaderName);
   return true;
 }

@@ -1,15 +1,17 @@
 #pragma once
-// Vector drawing, recorded: line segments with a radius and a colour, in the node's space.
+// Vector drawing: line segments with a radius and a colour, in the node's space; recorded, and drawn
+// when a picture is asked for.
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Painter.h"
 #include "platform/engine/RenderCommand.h"
 
 #include <vector>
 
 namespace engine {
 
-class DrawNode : public Node {
+class DrawNode : public Node, public Painter {
  public:
   struct Segment {
     Vec2 from;
@@ -33,6 +35,8 @@ class DrawNode : public Node {
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
   // Frames in which the node handed the renderer its command.
   unsigned getDrawCount() const { return draws_; }
+  // Segments with round ends, drawn on the CPU canvas.
+  void paint(Canvas& canvas, const Mat4& modelView) const override;
 
  private:
   float lineWidth_ = 2;

@@ -6,6 +6,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/AutoreleasePool.h"
 #include "platform/engine/BlendFunc.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/ClippingRectangleNode.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"

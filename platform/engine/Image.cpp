@@ -78,12 +78,15 @@ bool Image::readHeader(const uint8_t* data, size_t size, int* width, int* height
 }
 
 bool Image::initWithImageData(const uint8_t* data, size_t size) {
-  return readHeader(data, size, &width_, &height_, &format_);
+  if (!readHeader(data, size, &width_, &height_, &format_)) return false;
+  data_ = std::make_shared<const std::vector<uint8_t>>(data, data + size);
+  return true;
 }
 
 bool Image::initWithImageFile(const std::string& path) {
   const auto bytes = FileUtils::getInstance()->getDataFromFile(path);
-  if (bytes.empty() || !initWithImageData(bytes.data(), bytes.size())) return false;
+  if (bytes.empty() || !readHeader(bytes.data(), bytes.size(), &width_, &height_, &format_)) return false;
+  data_.reset();
   path_ = path;
   return true;
 }

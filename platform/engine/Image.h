@@ -1,12 +1,15 @@
 #pragma once
-// A picture file read as far as its header: type and size in pixels. Pixels are never decoded.
+// A picture file read as far as its header: type and size in pixels. Pixels are decoded only when a
+// texture of it is drawn (from the file again, or from the bytes an image made from data keeps).
 // PNG: the IHDR chunk; WebP: the VP8 (lossy), VP8L (lossless) or VP8X (extended) header.
 
 #include "platform/engine/Ref.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +26,8 @@ class Image : public Ref {
   int getHeight() const { return height_; }
   Format getFileType() const { return format_; }
   const std::string& getFilePath() const { return path_; }
+  // The bytes of an image made from data (null for one read from a file).
+  const std::shared_ptr<const std::vector<uint8_t>>& getData() const { return data_; }
 
   // Size and type from the first bytes of a picture; false when they are not a known header.
   static bool readHeader(const uint8_t* data, size_t size, int* width, int* height, Format* format);
@@ -32,6 +37,7 @@ class Image : public Ref {
   int height_ = 0;
   Format format_ = Format::UNKNOWN;
   std::string path_;
+  std::shared_ptr<const std::vector<uint8_t>> data_;
 };
 
 }  // namespace engine

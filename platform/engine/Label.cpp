@@ -1,6 +1,10 @@
 #include "platform/engine/Label.h"
 
+#include "platform/engine/Canvas.h"
+#include "platform/engine/FontFace.h"
 #include "platform/engine/Renderer.h"
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,13 +12,9 @@
 namespace engine {
 
 namespace {
-size_t codePoints(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) {
-    if ((c & 0xC0) != 0x80) ++n;
-  }
-  return n;
-}
+bool realMetrics = false;
+
+const FontFace* metricsFont() { return realMetrics ? FontFace::getDefault() : nullptr; }
 
 // Byte offsets of code point starts, plus the end.
 std::vector<size_t> codePointStarts(const std::string& s) {
@@ -26,17 +26,30 @@ std::vector<size_t> codePointStarts(const std::string& s) {
   return starts;
 }
 
-// Greedy wrap of one paragraph into lines of at most `maxChars` code points.
-void wrapParagraph(const std::string& paragraph, size_t maxChars, std::vector<std::string>* out) {
+// Advance of each code point of `s` (one per code point start).
+std::vector<float> advances(const std::string& s, float fontSize) {
+  const FontFace* font = metricsFont();
+  if (!font) return std::vector<float>(codePointStarts(s).size() - 1, fontSize * Label::kAdvancePerSize);
+  std::vector<float> out;
+  for (char32_t cp : decodeUtf8(s)) out.push_back(font->advance(cp, fontSize));
+  return out;
+}
+
+// Greedy wrap of one paragraph into lines of at most `maxWidth`.
+void wrapParagraph(const std::string& paragraph, float fontSize, float maxWidth, std::vector<std::string>* out) {
   const std::vector<size_t> starts = codePointStarts(paragraph);
+  const std::vector<float> widths = advances(paragraph, fontSize);
   const size_t count = starts.size() - 1;
+  const float slack = fontSize * Label::kAdvancePerSize * 1e-4f;
   size_t begin = 0;  // code point index
   while (begin < count) {
-    if (count - begin <= maxChars) {
+    size_t end = begin;  // exclusive: the most code points that fit, at least one
+    float width = 0;
+    while (end < count && (end == begin || width + widths[end] <= maxWidth + slack)) width += widths[end++];
+    if (end == count) {
       out->push_back(paragraph.substr(starts[begin]));
       return;
     }
-    size_t end = begin + maxChars;  // exclusive
     size_t breakAt = end;
     for (size_t i = end; i > begin; --i) {
       if (paragraph[starts[i]] == ' ') {
@@ -50,6 +63,15 @@ void wrapParagraph(const std::string& paragraph, size_t maxChars, std::vector<st
   }
 }
 }  // namespace
+
+void Label::setRealFontMetrics(bool real) { realMetrics = real; }
+
+bool Label::usesRealFontMetrics() { return metricsFont() != nullptr; }
+
+float Label::lineHeightFor(float fontSize) {
+  const FontFace* font = metricsFont();
+  return font ? font->lineHeight(fontSize) : fontSize * kLineHeightPerSize;
+}
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
@@ -71,23 +93,21 @@ bool Label::init(const std::string& text, const std::string& font, float fontSiz
 }
 
 float Label::measureWidth(const std::string& text, float fontSize) {
-  return static_cast<float>(codePoints(text)) * fontSize * kAdvancePerSize;
+  float width = 0;
+  for (float advance : advances(text, fontSize)) width += advance;
+  return width;
 }
 
 void Label::layout() {
   lines_.clear();
-  const float advance = fontSize_ * kAdvancePerSize;
-  const size_t maxChars =
-      dimensions_.width > 0 ? std::max<size_t>(1, static_cast<size_t>(std::floor(dimensions_.width / advance + 1e-4f)))
-                            : 0;
   size_t start = 0;
   while (true) {
     const size_t nl = text_.find('\n', start);
     const std::string paragraph = text_.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-    if (maxChars == 0 || paragraph.empty()) {
+    if (dimensions_.width <= 0 || paragraph.empty()) {
       lines_.push_back(paragraph);
     } else {
-      wrapParagraph(paragraph, maxChars, &lines_);
+      wrapParagraph(paragraph, fontSize_, dimensions_.width, &lines_);
     }
     if (nl == std::string::npos) break;
     start = nl + 1;
@@ -129,15 +149,64 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
 
 void Label::setTextColor(const Color4B& color) { textColor_ = color; }
 
+Color4B Label::drawnColor() const {
+  const Color3B& tint = getDisplayedColor();
+  return Color4B(static_cast<uint8_t>(textColor_.r * tint.r / 255), static_cast<uint8_t>(textColor_.g * tint.g / 255),
+                 static_cast<uint8_t>(textColor_.b * tint.b / 255),
+                 static_cast<uint8_t>(textColor_.a * getDisplayedOpacity() / 255));
+}
+
 void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
   if (lines_.empty()) return;
-  const Color3B& tint = getDisplayedColor();
-  const Color4B c(static_cast<uint8_t>(textColor_.r * tint.r / 255), static_cast<uint8_t>(textColor_.g * tint.g / 255),
-                  static_cast<uint8_t>(textColor_.b * tint.b / 255),
-                  static_cast<uint8_t>(textColor_.a * getDisplayedOpacity() / 255));
+  const Color4B c = drawnColor();
   quad_.bl.colors = quad_.br.colors = quad_.tl.colors = quad_.tr.colors = c;
   command_.init(getGlobalZOrder(), 0, getGLProgramState(), BlendFunc::ALPHA_PREMULTIPLIED, &quad_, 1, transform, flags);
+  command_.setPainter(this);
   renderer->addCommand(&command_);
+}
+
+void Label::paint(Canvas& canvas, const Mat4& modelView) const {
+  const FontFace* font = FontFace::getDefault();
+  const Color4B c = drawnColor();
+  if (!font || c.a == 0 || lines_.empty()) return;
+  cairo_t* cr = canvas.beginPaint(modelView);
+  cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+  const Size size = getContentSize();
+  const float lineHeight = getLineHeight();
+  const float block = lineHeight * static_cast<float>(lines_.size());
+  const float top = vAlignment_ == TextVAlignment::TOP      ? size.height
+                    : vAlignment_ == TextVAlignment::BOTTOM ? block
+                                                            : size.height - (size.height - block) / 2;
+  // The glyph's em box sits in the middle of the line box.
+  const float ascent = font->ascender(fontSize_), descent = font->descender(fontSize_);
+  const float emAscent = ascent + descent > 0 ? fontSize_ * ascent / (ascent + descent) : fontSize_;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const std::u32string codePoints = decodeUtf8(lines_[i]);
+    const std::vector<float> cells = advances(lines_[i], fontSize_);
+    float width = 0;
+    for (float cell : cells) width += cell;
+    float x = hAlignment_ == TextHAlignment::LEFT    ? 0
+              : hAlignment_ == TextHAlignment::RIGHT ? size.width - width
+                                                     : (size.width - width) / 2;
+    const float baseline = top - lineHeight * static_cast<float>(i) - (lineHeight - fontSize_) / 2 - emAscent;
+    for (size_t k = 0; k < codePoints.size() && k < cells.size(); ++k) {
+      const FontFace::Glyph glyph = font->glyph(codePoints[k]);
+      const float real = font->advance(codePoints[k], fontSize_);
+      if (glyph.index != 0 && real > 0) {
+        const float squeeze = std::min(1.f, cells[k] / real);
+        cairo_save(cr);
+        cairo_set_font_face(cr, font->cairoFace(glyph.face));
+        cairo_set_font_size(cr, fontSize_);
+        cairo_translate(cr, x + (cells[k] - real * squeeze) / 2, baseline);
+        cairo_scale(cr, squeeze, -1);
+        cairo_glyph_t g{glyph.index, 0, 0};
+        cairo_show_glyphs(cr, &g, 1);
+        cairo_restore(cr);
+      }
+      x += cells[k];
+    }
+  }
+  canvas.endPaint();
 }
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 #pragma once
-// A system-font text label with deterministic metrics (no font is rasterised):
-//   advance of every code point = font size × 0.6, line height = font size × 1.2.
+// A system-font text label. By default its metrics are deterministic:
+//   advance of every code point = font size × 0.6, line height = font size × 1.2,
+// and the CPU renderer draws each glyph of the real font into its box (narrowed when wider). With real
+// font metrics switched on (a process-wide switch of the host), layout uses the font's own advances and
+// line height instead.
 // Lines break at "\n"; with a non-zero dimension width, lines also wrap at that width (at spaces when
 // possible, otherwise inside a word). Content size: the dimension where it is non-zero, otherwise the
 // widest line × the number of lines' height. The anchor is the middle.
 
 #include "platform/engine/Node.h"
+#include "platform/engine/Painter.h"
 #include "platform/engine/RenderCommand.h"
 #include "platform/engine/VertexTypes.h"
 
@@ -17,7 +21,7 @@ namespace engine {
 enum class TextHAlignment { LEFT = 0, CENTER = 1, RIGHT = 2 };
 enum class TextVAlignment { TOP = 0, CENTER = 1, BOTTOM = 2 };
 
-class Label : public Node {
+class Label : public Node, public Painter {
  public:
   static constexpr float kAdvancePerSize = 0.6f;
   static constexpr float kLineHeightPerSize = 1.2f;
@@ -47,14 +51,21 @@ class Label : public Node {
   // The laid-out lines and their widths.
   const std::vector<std::string>& getLines() const { return lines_; }
   int getStringNumLines() const { return static_cast<int>(lines_.size()); }
-  float getLineHeight() const { return fontSize_ * kLineHeightPerSize; }
+  float getLineHeight() const { return lineHeightFor(fontSize_); }
   // Width of `text` on one line.
   static float measureWidth(const std::string& text, float fontSize);
+  static float lineHeightFor(float fontSize);
+
+  // Labels laid out after the switch use the font's real metrics (when the font loads).
+  static void setRealFontMetrics(bool real);
+  static bool usesRealFontMetrics();
 
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+  void paint(Canvas& canvas, const Mat4& modelView) const override;
 
  private:
   void layout();
+  Color4B drawnColor() const;
 
   std::string text_;
   std::string font_;

@@ -1,6 +1,7 @@
 #pragma once
-// Render commands: what a node hands the renderer when it would draw. Nothing is drawn; the renderer
-// runs custom functions and records the rest.
+// Render commands: what a node hands the renderer when it would draw. The renderer runs custom functions
+// and records the rest; only while it draws a picture does it paint them (a command with a painter is
+// painted by it instead of by its quads).
 
 #include "platform/engine/BlendFunc.h"
 #include "platform/engine/GLConstants.h"
@@ -13,6 +14,7 @@
 namespace engine {
 
 class GLProgramState;
+class Painter;
 class TextureAtlas;
 
 class RenderCommand {
@@ -24,6 +26,8 @@ class RenderCommand {
   float getGlobalZOrder() const { return globalZOrder_; }
   const Mat4& getModelView() const { return modelView_; }
   uint32_t getFlags() const { return flags_; }
+  void setPainter(const Painter* painter) { painter_ = painter; }
+  const Painter* getPainter() const { return painter_; }
 
  protected:
   explicit RenderCommand(Type type) : type_(type) {}
@@ -38,6 +42,7 @@ class RenderCommand {
   float globalZOrder_ = 0;
   Mat4 modelView_;
   uint32_t flags_ = 0;
+  const Painter* painter_ = nullptr;
 };
 
 // Runs `func` when the renderer reaches it.

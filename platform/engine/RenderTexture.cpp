@@ -1,7 +1,9 @@
 #include "platform/engine/RenderTexture.h"
 
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/PictureDecoder.h"
 #include "platform/engine/Texture2D.h"
 
 #include <zlib.h>
@@ -71,6 +73,7 @@ bool RenderTexture::init(float width, float height, PixelFormat format) {
   texture_ = new Texture2D();
   if (!texture_->initWithSize(width_, height_)) return false;
   setContentSize(texture_->getContentSize());
+  canvas_ = std::make_unique<Canvas>(width_, height_);
   return true;
 }
 
@@ -93,7 +96,13 @@ void RenderTexture::begin() {
 void RenderTexture::end() {
   if (!capturing_) return;
   capturing_ = false;
-  captures_.push_back(Director::getInstance()->getRenderer()->endCapture());
+  // Target pixels per scene point: the content scale, times the virtual viewport's zoom when set.
+  float scale = Director::getInstance()->getContentScaleFactor();
+  if (fullRect_.size.width > 0 && fullViewport_.size.width > 0)
+    scale *= fullViewport_.size.width / fullRect_.size.width;
+  canvas_->setPointMapping(viewportBegin_, scale, scale);
+  captures_.push_back(Director::getInstance()->getRenderer()->endCapture(canvas_.get()));
+  texture_->setPixels(std::make_shared<const PixelImage>(canvas_->toImage()));
 }
 
 bool RenderTexture::saveToFile(const std::string& fileName, Image::Format format, bool isRGBA, SaveCallback callback) {
@@ -104,7 +113,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, Image::Format format
   retain();
   std::shared_ptr<RenderTexture> keep(this, [](RenderTexture* target) { target->release(); });
   Director::getInstance()->runAfterDraw([keep, fullPath, isRGBA, callback = std::move(callback)] {
-    const std::vector<uint8_t> png = encodeBlankPng(keep->width_, keep->height_, isRGBA);
+    const std::vector<uint8_t> png = keep->canvas_->encodePng(isRGBA);
     bool written = false;
     if (!png.empty()) {
       std::ofstream file(fullPath, std::ios::binary | std::ios::trunc);

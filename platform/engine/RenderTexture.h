@@ -1,20 +1,24 @@
 #pragma once
 // An off-screen render target. Between begin() and end(), whatever is visited is captured (its commands
-// and the nodes drawn) instead of joining the frame. saveToFile writes the target as a PNG of its size
-// (transparent pixels: nothing is rasterised) after the current frame has been drawn, then calls back on
-// the main thread with the file's full path; no callback when writing fails. The target keeps itself
-// alive until then, or until the director ends before drawing another frame (nothing is written).
+// and the nodes drawn) instead of joining the frame, and drawn into the target's pixels (transparent
+// at first) by the CPU renderer; its texture then shows them. The virtual viewport maps its beginning
+// to the target's bottom-left corner. saveToFile writes the pixels as a PNG of the target's size after
+// the current frame has been drawn, then calls back on the main thread with the file's full path; no
+// callback when writing fails. The target keeps itself alive until then, or until the director ends
+// before drawing another frame (nothing is written).
 
 #include "platform/engine/Image.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Renderer.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 
+class Canvas;
 class Texture2D;
 
 enum class PixelFormat { DEFAULT, RGBA8888, RGB888, RGBA4444, A8 };
@@ -50,6 +54,8 @@ class RenderTexture : public Node {
   // `fileName` relative to the writable folder (or absolute); a name that climbs out with ".." is
   // refused. Only PNG is written. False when refused; otherwise the write happens after the frame.
   bool saveToFile(const std::string& fileName, Image::Format format, bool isRGBA, SaveCallback callback);
+  // The pixels drawn so far.
+  const Canvas& getCanvas() const { return *canvas_; }
   // Full paths written so far.
   const std::vector<std::string>& getSavedFiles() const { return saved_; }
 
@@ -68,6 +74,7 @@ class RenderTexture : public Node {
   bool capturing_ = false;
   std::vector<CaptureRecord> captures_;
   std::vector<std::string> saved_;
+  std::unique_ptr<Canvas> canvas_;
 };
 
 }  // namespace engine

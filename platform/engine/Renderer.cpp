@@ -1,5 +1,8 @@
 #include "platform/engine/Renderer.h"
 
+#include "platform/engine/Canvas.h"
+#include "platform/engine/GLProgramState.h"
+#include "platform/engine/Painter.h"
 #include "platform/engine/TextureAtlas.h"
 
 #include <algorithm>
@@ -11,7 +14,12 @@ void Renderer::addCommand(RenderCommand* command) {
   (capturing_ ? captureQueue_ : queue_).push_back(command);
 }
 
-std::vector<RenderRecord> Renderer::run(std::vector<RenderCommand*>& commands) {
+namespace {
+const GLProgram* programOf(const GLProgramState* state) { return state ? state->getGLProgram() : nullptr; }
+}  // namespace
+
+std::vector<RenderRecord> Renderer::run(std::vector<RenderCommand*>& commands, Canvas* canvas) {
+  if (canvas) ++paints_;
   std::stable_sort(commands.begin(), commands.end(), [](const RenderCommand* a, const RenderCommand* b) {
     return a->getGlobalZOrder() < b->getGlobalZOrder();
   });
@@ -49,6 +57,14 @@ std::vector<RenderRecord> Renderer::run(std::vector<RenderCommand*>& commands) {
         break;
       }
     }
+    if (canvas) {
+      if (const Painter* painter = command->getPainter()) {
+        painter->paint(*canvas, record.modelView);
+      } else if (record.type != RenderCommand::Type::CUSTOM) {
+        canvas->drawQuads(record.textureName, programOf(record.programState), record.blend, record.quads.data(),
+                          record.quads.size(), record.modelView);
+      }
+    }
     records.push_back(std::move(record));
   }
   commands.clear();
@@ -57,7 +73,8 @@ std::vector<RenderRecord> Renderer::run(std::vector<RenderCommand*>& commands) {
 
 void Renderer::render() {
   ++renders_;
-  lastFrame_ = run(queue_);
+  if (frameCanvas_) frameCanvas_->clear(Color4B(0, 0, 0, 255));
+  lastFrame_ = run(queue_, frameCanvas_);
   lastClips_.swap(clips_);
   clips_.clear();
 }
@@ -78,10 +95,10 @@ void Renderer::beginCapture() {
   captureVisited_.clear();
 }
 
-CaptureRecord Renderer::endCapture() {
+CaptureRecord Renderer::endCapture(Canvas* canvas) {
   capturing_ = false;
   CaptureRecord capture;
-  capture.commands = run(captureQueue_);
+  capture.commands = run(captureQueue_, canvas);
   capture.visited.swap(captureVisited_);
   return capture;
 }

@@ -2,7 +2,8 @@
 // The headless renderer: nodes queue commands while the scene is visited; `render()` runs them in stable
 // global-z order (custom commands call their function, the rest are only recorded) and keeps the records
 // of the last frame for inspection. A capture (render to texture) collects the commands queued between
-// `beginCapture` and `endCapture` separately, with the nodes visited meanwhile.
+// `beginCapture` and `endCapture` separately, with the nodes visited meanwhile. Pixels are drawn only on
+// request: into the frame canvas while one is set, and into the canvas handed to endCapture.
 
 #include "platform/engine/BlendFunc.h"
 #include "platform/engine/GLConstants.h"
@@ -16,6 +17,7 @@
 
 namespace engine {
 
+class Canvas;
 class GLProgramState;
 class Node;
 
@@ -60,15 +62,22 @@ class Renderer {
   void recordClip(const Node* node, const Rect& region) { clips_.push_back({node, region}); }
   const std::vector<ClipRecord>& getLastFrameClips() const { return lastClips_; }
 
+  // While set, each render() clears it to opaque black and draws the frame into it.
+  void setFrameCanvas(Canvas* canvas) { frameCanvas_ = canvas; }
+  Canvas* getFrameCanvas() const { return frameCanvas_; }
+  // Frames and captures drawn into pixels so far.
+  uint64_t getPaintCount() const { return paints_; }
+
   void beginCapture();
-  // Runs the captured commands and returns them with the visited nodes.
-  CaptureRecord endCapture();
+  // Runs the captured commands (drawing them into `canvas` when given) and returns them with the
+  // visited nodes.
+  CaptureRecord endCapture(Canvas* canvas = nullptr);
   bool isCapturing() const { return capturing_; }
   // Called by Node::visit while a capture runs.
   void noteVisited(const Node* node) { captureVisited_.push_back(node); }
 
  private:
-  static std::vector<RenderRecord> run(std::vector<RenderCommand*>& commands);
+  std::vector<RenderRecord> run(std::vector<RenderCommand*>& commands, Canvas* canvas);
 
   std::vector<RenderCommand*> queue_;
   std::vector<RenderRecord> lastFrame_;
@@ -78,6 +87,8 @@ class Renderer {
   std::vector<RenderCommand*> captureQueue_;
   std::vector<const Node*> captureVisited_;
   uint64_t renders_ = 0;
+  uint64_t paints_ = 0;
+  Canvas* frameCanvas_ = nullptr;
 };
 
 }  // namespace engine

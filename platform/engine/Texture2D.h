@@ -1,16 +1,22 @@
 #pragma once
 // A texture stand-in: a fake graphics name, the picture's size in pixels, the premultiplied-alpha flag and
-// the last texture parameters set. Nothing is uploaded anywhere.
+// the last texture parameters set. Nothing is uploaded anywhere; the CPU renderer asks for the pixels,
+// which are decoded from the picture on first use (at most PictureDecoder's cap). A picture that cannot
+// be decoded draws nothing; why is kept and printed once.
 
 #include "platform/engine/GLConstants.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Vec2.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 
 class Image;
+struct PixelImage;
 
 class Texture2D : public Ref {
  public:
@@ -40,6 +46,16 @@ class Texture2D : public Ref {
   bool hasPremultipliedAlpha() const { return premultipliedAlpha_; }
   void setPremultipliedAlpha(bool premultiplied) { premultipliedAlpha_ = premultiplied; }
 
+  // The texture of a graphics name while it lives; null otherwise.
+  static Texture2D* getByName(GLuint name);
+  // Decoded on first call; null when there is no picture or it cannot be decoded.
+  const PixelImage* getPixels() const;
+  // Replaces the pixels (render targets); must match the size.
+  void setPixels(std::shared_ptr<const PixelImage> pixels);
+  bool isDecoded() const { return pixels_ != nullptr; }
+  // Why the picture could not be decoded ("" while it could, or was never tried).
+  const std::string& getDecodeError() const { return decodeError_; }
+
   void setTexParameters(const TexParams& params);
   void setTexParameters(GLenum minFilter, GLenum magFilter, GLenum wrapS, GLenum wrapT) {
     setTexParameters(TexParams{minFilter, magFilter, wrapS, wrapT});
@@ -55,6 +71,11 @@ class Texture2D : public Ref {
   bool premultipliedAlpha_ = true;
   TexParams params_;
   unsigned paramSets_ = 0;
+  std::string sourcePath_;
+  std::shared_ptr<const std::vector<uint8_t>> sourceData_;
+  mutable std::shared_ptr<const PixelImage> pixels_;
+  mutable bool decodeTried_ = false;
+  mutable std::string decodeError_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "backup/BackupManager.h"
 #include "data/EventQueue.h"
 #include "data/GameState.h"
+#include "data/MsgpackReader.h"
 #include "data/StateFileManager.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/HttpClient.h"
@@ -42,7 +43,7 @@ class UnpackableGame {
     uint32_t tag() const override { return kTag; }
     void initialize() override {}
     bool serialize(GameState::Packer&) override { return false; }
-    bool deserialize(msgpack::unpacker&) override { return true; }
+    bool deserialize(MsgpackReader&) override { return true; }
   };
 };
 

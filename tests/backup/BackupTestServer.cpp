@@ -43,7 +43,12 @@ BackupTestServer::BackupTestServer() {
   route(Endpoint::DownloadUrl, "POST", "/api/prod/download");
   route(Endpoint::Download, "GET", "/storage/objects/.*");
   port_ = server_.bind_to_any_port("127.0.0.1");
-  thread_ = std::thread([this] { server_.listen_after_bind(); });
+  thread_ = std::thread([this] {
+    server_.listen_after_bind();
+    listenEnded_ = true;
+  });
+  // A stop that came before the thread listened would leave it accepting for good.
+  while (!server_.is_running() && !listenEnded_) std::this_thread::yield();
 }
 
 BackupTestServer::~BackupTestServer() {

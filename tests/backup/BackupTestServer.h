@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -85,6 +86,7 @@ class BackupTestServer {
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
+  std::atomic<bool> listenEnded_{false};
 
   mutable std::mutex mutex_;  // guards everything below
   std::condition_variable stopping_;

@@ -635,7 +635,7 @@ TEST_F(CodecTest, FailingBlockSerializeGivesTwelveAfterObserversAndCount) {
     uint32_t tag() const override { return 0x4C494146; }
     void initialize() override {}
     bool serialize(GameState::Packer&) override { return false; }
-    bool deserialize(msgpack::unpacker&) override { return false; }
+    bool deserialize(MsgpackReader&) override { return false; }
   };
   state().addExtraState(std::make_unique<FailingBlock>());
   std::unique_ptr<uint8_t[]> image;

@@ -4,9 +4,17 @@
 #include "dialogs/AwardDialog.h"
 #include "dialogs/DialogFactory.h"
 #include "dialogs/DialogUtils.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/PictureDecoder.h"
+#include "platform/engine/RenderTexture.h"
 #include "tests/dialogs/CardFixture.h"
+#include "toolkit/ShareUtils.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -80,6 +88,57 @@ TEST_F(AwardDialogTest, ShareLogsAndSharesEachTimeWithoutTheButtonsAndStaysOpen)
                                                    R"(analytics::LogEvent("share_trophy", "sa_name", "きりの谷"))"}));
   EXPECT_EQ(dialog->getState(), NewDialog::Open);
   EXPECT_TRUE(results.empty());
+}
+
+TEST_F(AwardDialogTest, TheSharedPictureShowsTheWindowAndNotItsButtons) {
+  ASSERT_TRUE(AwardDialog::show(AwardDialog::Trophy, 2, recorder()));
+  auto* dialog = shown<AwardDialog>();
+  ASSERT_NE(dialog, nullptr);
+  frameUntilOpen(dialog);
+  const std::string path = engine::FileUtils::getInstance()->getWritablePath() + ShareUtils::PictureFileName;
+  std::remove(path.c_str());
+  tapNode(dialog, "button_share");
+  frame(2);
+  const std::vector<uint8_t> bytes = engine::FileUtils::getInstance()->getDataFromFile(path);
+  const engine::DecodeResult shared = engine::PictureDecoder::decode(bytes.data(), bytes.size());
+  ASSERT_NE(shared.image, nullptr) << shared.error;
+
+  // The same crop of the window drawn with its buttons shown.
+  const std::vector<engine::Node*> buttons = dialog->getIgnoreNodesForScreenshot();
+  const ShareUtils::Visibility visible = ShareUtils::hideNodes(buttons);
+  const engine::Rect box = engine::getCascadeBoundingBox(dialog->getWindow());
+  ShareUtils::restoreNodesVisibility(buttons, visible);
+  const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+  engine::RenderTexture* target = engine::RenderTexture::create(box.size.width, box.size.height);
+  target->setVirtualViewport(box.origin, engine::Rect(0, 0, screen.width, screen.height),
+                             engine::Rect(0, 0, screen.width, screen.height));
+  target->begin();
+  dialog->getWindow()->visit();
+  target->end();
+  const engine::PixelImage withButtons = target->getCanvas().toImage();
+  ASSERT_EQ(shared.image->width, withButtons.width);
+  ASSERT_EQ(shared.image->height, withButtons.height);
+
+  // Pixels under a button differ; every other pixel is the window's, and the window is drawn.
+  std::vector<engine::Rect> buttonBoxes;
+  for (engine::Node* button : buttons) buttonBoxes.push_back(engine::getCascadeBoundingBox(button));
+  size_t opaque = 0, underButtons = 0, changed = 0, elsewhereChanged = 0;
+  for (int y = 0; y < withButtons.height; ++y) {
+    for (int x = 0; x < withButtons.width; ++x) {
+      const size_t i = static_cast<size_t>(y) * withButtons.width + x;
+      const engine::Vec2 point(box.origin.x + x + 0.5f, box.origin.y + withButtons.height - y - 0.5f);
+      const bool underButton = std::any_of(buttonBoxes.begin(), buttonBoxes.end(),
+                                           [&](const engine::Rect& r) { return r.containsPoint(point); });
+      const bool differs = shared.image->argb[i] != withButtons.argb[i];
+      opaque += (shared.image->argb[i] >> 24) >= 200 ? 1 : 0;
+      underButtons += underButton ? 1 : 0;
+      (underButton ? changed : elsewhereChanged) += differs ? 1 : 0;
+    }
+  }
+  EXPECT_GT(opaque, shared.image->argb.size() / 2) << "the window is drawn, not a transparent picture";
+  ASSERT_GT(underButtons, 0u);
+  EXPECT_GT(changed, underButtons / 2) << "the buttons are missing from the shared picture";
+  EXPECT_EQ(elsewhereChanged, 0u);
 }
 
 TEST_F(AwardDialogTest, CloseButtonAndBackKeyReportZero) {

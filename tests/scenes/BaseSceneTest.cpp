@@ -74,6 +74,7 @@ TEST_F(BaseSceneTest, ReplacementIsGuarded) {
   RecordingScene* a = runFirst();
   // A factory without a scene: false, no fade, and the guard stays open.
   EXPECT_FALSE(a->replaceScene([]() -> engine::Scene* { return nullptr; }, 0.2f, engine::Color3B::WHITE));
+  EXPECT_FALSE(a->replaceScene(BaseScene::SceneFactory(), 0.2f, engine::Color3B::WHITE)) << "an empty factory";
   EXPECT_FALSE(a->isReplacing());
   // Two requests in one frame: one fade.
   EXPECT_TRUE(a->replaceScene([] { return RecordingScene::make("B"); }, 0.2f, engine::Color3B::WHITE));

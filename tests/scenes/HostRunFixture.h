@@ -12,6 +12,7 @@
 #include "platform/audio/AudioKitControl.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/HttpClient.h"
+#include "platform/engine/Node.h"
 #include "platform/firebase/FirebaseControl.h"
 #include "scenes/NoticeScene.h"
 #include "scenes/SceneFactory.h"
@@ -19,6 +20,8 @@
 #include "services/BannerAd.h"
 #include "tests/support/JvmTest.h"
 #include "tests/support/PackPaths.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -79,6 +82,17 @@ class HostRunFixture : public testsupport::JvmTest {
   }
 
   host::HostRunner& runner() { return *runner_; }
+
+  // A tap on the node's position, then one frame.
+  static engine::Vec2 centreOf(const engine::Node* node) {
+    return node->getParent()->convertToWorldSpace(node->getPosition());
+  }
+  void tapNode(const engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const engine::Vec2 at = centreOf(node);
+    runner().tap(at.x, at.y);
+    runner().step();
+  }
 
  private:
   // Ads hold their implementations (a test's recording banner among them) beyond the runner.

@@ -3,7 +3,11 @@
 #include "data/DebugAidState.h"
 #include "data/GameState.h"
 #include "data/StateFileManager.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/FileUtils.h"
 #include "platform/engine/LayerColor.h"
+#include "platform/engine/PictureDecoder.h"
+#include "platform/engine/Renderer.h"
 #include "platform/engine/Sprite.h"
 #include "platform/firebase/FirebaseControl.h"
 #include "platform/java/HostScript.h"
@@ -124,6 +128,36 @@ TEST_F(LaunchNoticeTest, WithoutATitleTheNoticeRunsOutOnceAndStays) {
   EXPECT_EQ(run.runningSceneName(), "NoticeScene");
   EXPECT_EQ(count("fade-start NoticeScene"), 0u);
   EXPECT_EQ(firstNoticeEvents(), 1u);
+}
+
+TEST_F(LaunchNoticeTest, TheHostDrawsPicturesOfTheFramesAskedForOnly) {
+  host::HostRunner& run = start();
+  host::PictureOptions pictures;
+  pictures.at = {1};
+  pictures.dir = writablePath() + "pictures";
+  run.setPictures(pictures);
+  run.setScript(host::parseInputScript("f80 screenshot notice\n").script);
+  const uint64_t paintsBefore = engine::Director::getInstance()->getRenderer()->getPaintCount();
+  run.run(90);
+  EXPECT_EQ(engine::Director::getInstance()->getRenderer()->getPaintCount(), paintsBefore + 2);
+  ASSERT_EQ(run.picturesWritten(),
+            (std::vector<std::string>{pictures.dir + "/frame-000001.png", pictures.dir + "/notice.png"}));
+  EXPECT_EQ(firstFrame("picture " + pictures.dir + "/notice.png"), 80);
+
+  // Frame pixels both: white behind the logo, then the notice's dark text in the middle of white.
+  for (const std::string& path : run.picturesWritten()) {
+    const std::vector<uint8_t> bytes = engine::FileUtils::getInstance()->getDataFromFile(path);
+    const engine::DecodeResult picture = engine::PictureDecoder::decode(bytes.data(), bytes.size());
+    ASSERT_NE(picture.image, nullptr) << path << ": " << picture.error;
+    EXPECT_EQ(picture.image->width, 1080);
+    EXPECT_EQ(picture.image->height, 1920);
+    EXPECT_EQ(picture.image->argb[5], 0xFFFFFFFFu) << path;
+  }
+  const std::vector<uint8_t> bytes = engine::FileUtils::getInstance()->getDataFromFile(run.picturesWritten()[1]);
+  const auto notice = engine::PictureDecoder::decode(bytes.data(), bytes.size()).image;
+  size_t dark = 0;
+  for (uint32_t pixel : notice->argb) dark += (pixel & 0xFF) < 64 ? 1 : 0;
+  EXPECT_GT(dark, 1000u) << "the notice text is drawn";
 }
 
 TEST_F(LaunchNoticeTest, LaunchShowsTheLogoAcrossTheWidthOnWhite) {

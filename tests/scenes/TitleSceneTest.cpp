@@ -127,15 +127,6 @@ class TitleSceneTest : public HostRunFixture {
     return nullptr;
   }
 
-  static engine::Vec2 centreOf(const engine::Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
-  }
-  void tapNode(const engine::Node* node) {
-    ASSERT_NE(node, nullptr);
-    const engine::Vec2 at = centreOf(node);
-    runner().tap(at.x, at.y);
-    runner().step();
-  }
   void tapBar(const char* button) {
     auto widget = title()->getUiTable().find(button);
     ASSERT_NE(widget, nullptr) << button;

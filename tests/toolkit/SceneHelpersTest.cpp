@@ -1,6 +1,12 @@
 // Copy-transform components, the grayscale program and the permanently held textures.
 
 #include "data/LocalizeManager.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/engine/TextureCache.h"
 #include "tests/toolkit/SceneTestSupport.h"
 #include "toolkit/CopyTransformComponent.h"
 #include "toolkit/PermanentTextures.h"
@@ -137,6 +143,34 @@ TEST_F(ShaderUtilsTest, GrayscaleProgramIsCachedAndSwitchable) {
   utils->setShaderToSprite(sprite, ShaderUtils::Default);
   EXPECT_EQ(sprite->getGLProgram(), cache->getGLProgram(engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
   EXPECT_NE(sprite->getGLProgram(), nullptr);
+}
+
+TEST_F(ShaderUtilsTest, GrayscaleProgramDrawsTheLumaOfTheTintedColour) {
+  engine::Canvas picture(2, 2);
+  picture.clear(engine::Color4B(200, 100, 50, 255));
+  const std::vector<uint8_t> png = picture.encodePng(true);
+  engine::Image image;
+  ASSERT_TRUE(image.initWithImageData(png.data(), png.size()));
+  engine::Texture2D* texture = engine::Director::getInstance()->getTextureCache()->addImage(&image, "grey-test");
+  struct Case {
+    engine::Color3B tint;
+    engine::Color4B expected;
+  };
+  for (const Case& c : {Case{engine::Color3B::WHITE, engine::Color4B(124, 124, 124, 255)},
+                        Case{engine::Color3B(255, 0, 0), engine::Color4B(60, 60, 60, 255)}}) {
+    auto* sprite = engine::Sprite::createWithTexture(texture);
+    sprite->setPosition(Vec2(1, 1));
+    sprite->setColor(c.tint);
+    ShaderUtils::getInstance()->setShaderToSprite(sprite, ShaderUtils::Grayscale);
+    scene()->addChild(sprite);
+    engine::Canvas frame(2, 2);
+    engine::Director::getInstance()->getRenderer()->setFrameCanvas(&frame);
+    engine::Director::getInstance()->mainLoop(1.0f / 60);
+    engine::Director::getInstance()->getRenderer()->setFrameCanvas(nullptr);
+    EXPECT_EQ(frame.getPixel(0, 0), c.expected) << int(c.tint.g);
+    EXPECT_EQ(frame.getPixel(1, 1), c.expected);
+    sprite->removeFromParent();
+  }
 }
 
 class PermanentTexturesTest : public SceneTest {

@@ -1,5 +1,7 @@
 #pragma once
-// Placeholder pictures for the sample pack: real file headers with the right sizes, blank pixels.
+// Placeholder pictures for the sample pack, real decodable files of the declared size: a colour of their
+// own (from the file's path), a one-pixel border and the file's short name written across them, so a
+// picture of a screen shows which file sits where.
 
 #include <cstdint>
 #include <string>
@@ -7,10 +9,10 @@
 
 namespace packgen {
 
-// A valid RGBA PNG of the given size, every pixel transparent.
-std::vector<uint8_t> makePng(uint32_t width, uint32_t height);
+// An RGBA PNG.
+std::vector<uint8_t> makePng(uint32_t width, uint32_t height, const std::string& path);
 
-// A lossless WebP (VP8L) whose header carries the given size (1..16384 each way).
-std::vector<uint8_t> makeWebp(uint32_t width, uint32_t height);
+// A lossless WebP (VP8L), 1..16384 each way.
+std::vector<uint8_t> makeWebp(uint32_t width, uint32_t height, const std::string& path);
 
 }  // namespace packgen

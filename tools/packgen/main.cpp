@@ -55,9 +55,9 @@ bool processLine(const fs::path& packDir, const std::string& line, std::string& 
     }
     std::vector<uint8_t> bytes;
     if (endsWith(path, ".png")) {
-      bytes = packgen::makePng(w, h);
+      bytes = packgen::makePng(w, h, path);
     } else if (endsWith(path, ".webp")) {
-      bytes = packgen::makeWebp(w, h);
+      bytes = packgen::makeWebp(w, h, path);
     } else {
       error = "picture must end in .png or .webp";
       return false;

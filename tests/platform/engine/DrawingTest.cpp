@@ -3,6 +3,7 @@
 #include "platform/os/Browser.h"
 #include "tests/support/TempDir.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace enginetest {
@@ -302,12 +303,27 @@ TEST_F(DrawingTest, RenderTextureCapturesAndSavesAfterTheFrame) {
 }
 
 TEST_F(DrawingTest, ASaveThatCannotBeWrittenCallsNothing) {
-  RenderTexture* target = RenderTexture::create(4, 4);
-  bool called = false;
-  ASSERT_TRUE(target->saveToFile("no/such/folder/hollow.png", Image::Format::PNG, true,
-                                 [&](RenderTexture*, const std::string&) { called = true; }));
-  frames(1);
-  EXPECT_FALSE(called);
+  const struct {
+    int width, height;
+    const char* name;
+  } cases[] = {
+      {4, 4, "no/such/folder/hollow.png"},
+      {5000, 4000, "hollow.png"},  // more pixels than the renderer holds: captured, never drawn or written
+  };
+  for (const auto& c : cases) {
+    RenderTexture* target = RenderTexture::create(static_cast<float>(c.width), static_cast<float>(c.height));
+    ASSERT_NE(target, nullptr);
+    target->begin();
+    LayerColor::create(Color4B(255, 0, 0, 255), 10, 10)->visit();
+    target->end();
+    EXPECT_EQ(target->getCaptures().size(), 1u);
+    bool called = false;
+    ASSERT_TRUE(target->saveToFile(c.name, Image::Format::PNG, true,
+                                   [&](RenderTexture*, const std::string&) { called = true; }));
+    frames(1);
+    EXPECT_FALSE(called) << c.width;
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() + c.name)) << c.width;
+  }
 }
 
 TEST_F(DrawingTest, ASaveLeftWhenTheFramesEndLetsGoOfItsTarget) {

@@ -819,19 +819,22 @@ bool isInside(const engine::Node* node, const engine::Node* ancestor) {
   return false;
 }
 
-// The running scene's dialogs, bottom to top.
-std::vector<const NewDialog*> openDialogs() {
-  std::vector<const NewDialog*> dialogs;
+// What the running scene's modal layer holds (dialogs and overlays), bottom to top.
+std::vector<const engine::Node*> openDialogs() {
+  std::vector<const engine::Node*> dialogs;
   const auto* scene = dynamic_cast<const BaseScene*>(director()->getRunningScene());
-  if (!scene || !scene->getModalLayer()) return dialogs;
-  for (const engine::Node* child : scene->getModalLayer()->getChildren()) {
-    if (const auto* dialog = dynamic_cast<const NewDialog*>(child)) dialogs.push_back(dialog);
+  if (scene && scene->getModalLayer()) {
+    for (const engine::Node* child : scene->getModalLayer()->getChildren()) dialogs.push_back(child);
   }
   return dialogs;
 }
 
-// "gr/common/anim/Window/Window_small.bin" is "Window_small".
-std::string windowName(const std::string& path) {
+// A dialog by its window file's name ("gr/common/anim/Window/Window_small.bin" is "Window_small"), or
+// by its type when it has no window file.
+std::string windowName(const engine::Node* dialog) {
+  const auto* withWindow = dynamic_cast<const NewDialog*>(dialog);
+  if (!withWindow || withWindow->getWindowPath().empty()) return className(typeid(*dialog).name());
+  const std::string& path = withWindow->getWindowPath();
   const std::string file = path.substr(path.rfind('/') + 1);
   return file.substr(0, file.rfind('.'));
 }
@@ -882,7 +885,7 @@ void HostRunner::fail(const InputEvent& event, const std::string& why) {
 void HostRunner::deliverTapUi(const InputEvent& event) {
   // The top dialog's widgets first, then the scene's own (outside its dialogs).
   const engine::Scene* scene = director()->getRunningScene();
-  const std::vector<const NewDialog*> dialogs = openDialogs();
+  const std::vector<const engine::Node*> dialogs = openDialogs();
   const auto* base = dynamic_cast<const BaseScene*>(scene);
   const engine::Node* modal = base ? base->getModalLayer() : nullptr;
   const AnimationSpriteNode* node = dialogs.empty() ? nullptr : widgetNode(event.name, dialogs.back(), nullptr);
@@ -893,16 +896,14 @@ void HostRunner::deliverTapUi(const InputEvent& event) {
     // What there is instead, for the script's author.
     std::string there = scene ? runningSceneName() + " has " + widgetKeys(scene, modal) : "there is no scene";
     if (!dialogs.empty()) {
-      there +=
-          ", its top dialog " + windowName(dialogs.back()->getWindowPath()) + " " + widgetKeys(dialogs.back(), nullptr);
+      there += ", its top dialog " + windowName(dialogs.back()) + " " + widgetKeys(dialogs.back(), nullptr);
     }
     return fail(event, "no widget of that key (" + there + ")");
   }
-  InputEvent tap = event;
-  tap.kind = InputEvent::Kind::Tap;
-  tap.id = 0;
-  tap.x = point->x;
-  tap.y = point->y;
+  // A finger reaches only what is on the screen; a widget scrolled away must be scrolled back first.
+  if (!BaseScene::getScreenRect().containsPoint(*point)) {
+    return fail(event, "the widget is off the screen, at (" + numberText(point->x) + ", " + numberText(point->y) + ")");
+  }
   engine::GLView* view = director()->getOpenGLView();
   std::vector<std::string> told;
   told.push_back(dispatchTold("began", [&] { view->touchBegan(0, *point); }));
@@ -1020,10 +1021,13 @@ std::string HostRunner::checkFails(const InputEvent& event) const {
       return running == event.name ? "" : "the running scene is " + (running.empty() ? "none" : running);
     }
     case Kind::ExpectDialog: {
-      const std::vector<const NewDialog*> dialogs = openDialogs();
-      const std::string top = dialogs.empty() ? "none" : windowName(dialogs.back()->getWindowPath());
-      if (top == event.name || (!dialogs.empty() && dialogs.back()->getWindowPath() == event.name)) return "";
-      return dialogs.empty() ? "no dialog is open" : "the top dialog's window is " + top;
+      // By its window, or by its type ("MessageDialog", "SurveyAreaDialog").
+      const std::vector<const engine::Node*> dialogs = openDialogs();
+      const std::string top = dialogs.empty() ? "none" : windowName(dialogs.back());
+      const std::string type = dialogs.empty() ? "none" : className(typeid(*dialogs.back()).name());
+      if (event.name == top || event.name == type) return "";
+      if (dialogs.empty()) return "no dialog is open";
+      return "the top dialog is " + (top == type ? type : type + " " + top);
     }
     case Kind::ExpectSeen: {
       if (event.name == "text") {

@@ -56,6 +56,7 @@ TEST_F(HostScriptTest, TitleButtonsAreTappedByTheirKeysAndTheTopDialogComesFirst
   host::HostRunner& run = play(ToTitle + at +
                                    " tap-ui button_transfer\n"
                                    "f200 expect-dialog Restore\n"
+                                   "f200 expect-dialog PreferencesDialog\n"
                                    "f200 expect-seen sound Select\n"
                                    // The restore entry's own close button, then the title's again.
                                    "f201 tap-ui button_close\n"
@@ -72,7 +73,7 @@ TEST_F(HostScriptTest, TitleButtonsAreTappedByTheirKeysAndTheTopDialogComesFirst
   ASSERT_EQ(taps.size(), 4u);
   EXPECT_NE(taps[0].find("began taken by AnimationSpriteNode"), std::string::npos) << taps[0];
   EXPECT_EQ(taps[1].rfind("input tap-ui button_close at (", 0), 0u) << taps[1];
-  EXPECT_EQ(texts("expect ").size(), 7u);
+  EXPECT_EQ(texts("expect ").size(), 8u);
 }
 
 TEST_F(HostScriptTest, AKeyThatIsNotOnScreenEndsTheRunAtItsLine) {
@@ -84,6 +85,18 @@ TEST_F(HostScriptTest, AKeyThatIsNotOnScreenEndsTheRunAtItsLine) {
   EXPECT_EQ(run.frame(), 200);
   EXPECT_TRUE(texts("input tap 0 (1, 1)").empty());
   EXPECT_EQ(run.observations().back().text, "failed at line 2: " + why);
+}
+
+TEST_F(HostScriptTest, AWidgetOffTheScreenIsNotTapped) {
+  host::HostRunner& run = play(ToTitle + "f200 tap-ui button_delete\n", TitleReadyFrame);
+  auto* title = dynamic_cast<BaseScene*>(engine::Director::getInstance()->getRunningScene());
+  ASSERT_NE(title, nullptr);
+  // The bars scrolled a screen to the right, as a scroll view would leave them.
+  title->getBottomBox()->setPositionX(title->getBottomBox()->getPositionX() + BaseScene::getScreenRect().size.width);
+  run.run(200 - run.frame());
+  EXPECT_EQ(run.failure().rfind("play.script:2: tap-ui button_delete: the widget is off the screen, at (", 0), 0u)
+      << run.failure();
+  EXPECT_TRUE(texts("modal shown").empty());
 }
 
 TEST_F(HostScriptTest, ChecksThatFailNameTheirLineAndWhatWasFound) {

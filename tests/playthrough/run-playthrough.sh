@@ -3,7 +3,7 @@
 # compares its observation log line by line with playthrough.golden (the differences are shown when they
 # differ). With --refresh (or GLIMMER_REFRESH_GOLDEN=1, as scripts/refresh-golden.sh runs it) it writes
 # the golden log from this run instead, once the run's checks hold.
-# The log is kept without this machine's folders: the assets and writable lines name placeholders.
+# The log is kept without this machine's folders: ASSETS and WRITABLE stand for them.
 # usage: run-playthrough.sh GLIMMER_HOST [--refresh]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,7 +19,7 @@ status=0
   --writable "$work/writable" >"$work/stdout" 2>"$work/stderr" || status=$?
 grep '^\[' "$work/stdout" |
   sed -E -e 's#^(\[ *[0-9]+ +[0-9.]+s\] config assets ).*#\1ASSETS#' \
-    -e 's#^(\[ *[0-9]+ +[0-9.]+s\] config writable ).*#\1WRITABLE#' >"$work/log" || true
+    -e 's#^(\[ *[0-9]+ +[0-9.]+s\] config writable ).*#\1WRITABLE#' -e "s#$work/writable#WRITABLE#g" >"$work/log" || true
 if [ "$status" -ne 0 ]; then
   echo "play-through: glimmer-host ended with status $status:" >&2
   grep '^glimmer-host' "$work/stderr" >&2 || cat "$work/stderr" >&2

@@ -495,8 +495,19 @@ void AnimationSpriteNode::applyZOrder(int z) {
   if (target != current) setLocalZOrder(target);
 }
 
+bool AnimationSpriteNode::startsItself(uint32_t effectHash) const {
+  const EffectCache::EffectCacheEntry* entry = EffectCache::getInstance()->findEntry(effectHash);
+  if (!entry || !entry->data) return false;
+  for (const engine::Node* above = this; above; above = above->getParent()) {
+    const auto* animation = dynamic_cast<const AnimationSpriteNode*>(above);
+    if (animation && animation->player_ && animation->player_->getData() == entry->data) return true;
+  }
+  return false;
+}
+
 void AnimationSpriteNode::startEvent(engine::Node* node, const SpriteParam& record) {
-  if (record.eventEffectHash != qfglib::kNameHashNone) {
+  // An effect that would start itself again is left out, as a file that nests itself is.
+  if (record.eventEffectHash != qfglib::kNameHashNone && !startsItself(record.eventEffectHash)) {
     if (engine::Node* effect = EffectCache::getInstance()->createEffect(record.eventEffectHash, true)) {
       const engine::Vec2& anchor = node->getAnchorPointInPoints();
       if (anchor.x != 0 || anchor.y != 0) effect->setPosition(effect->getPosition() + anchor);

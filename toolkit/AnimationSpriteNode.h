@@ -142,6 +142,9 @@ class AnimationSpriteNode : public engine::Node {
   void applyCell(engine::Node* node, const AnimationSpriteParams::SpriteParam& record);
   void applyZOrder(int z);
   void startEvent(engine::Node* node, const AnimationSpriteParams::SpriteParam& record);
+  // True when the effect is an animation of this node's file or of a file above it (an effect that
+  // started this one): it would start itself again without end.
+  bool startsItself(uint32_t effectHash) const;
   AnimationSpriteNode* instanceAt(int id) const;
 
   bool touchInside_ = false;

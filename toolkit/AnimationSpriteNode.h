@@ -39,6 +39,8 @@ class AnimationSpriteNode : public engine::Node {
   static constexpr int kChildOrderStep = 10;
   // Files nested deeper than this, or nesting a file being made, leave their slot empty.
   static constexpr size_t kMaxNestingDepth = 16;
+  // Nodes one file may bring with everything it nests; a nested file that would pass it is left out.
+  static constexpr size_t kMaxNodesPerFile = 65536;
 
   // Reads the whole file (not localised); the directory is the path up to its last "/". Null when
   // the file is missing, unreadable or malformed, or is being made already (it nests itself). An

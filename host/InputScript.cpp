@@ -2,9 +2,11 @@
 
 #include "host/NumberText.h"
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -87,7 +89,9 @@ std::string parseLine(const std::string& raw, int lineNumber, InputScript& scrip
         break;
       case 'x':
       case 'y':
-        if (!parseDouble(arg, number)) return "coordinate '" + arg + "' is not a number";
+        if (!parseDouble(arg, number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+          return "coordinate '" + arg + "' is not a number";
+        }
         (c == 'x' ? event.x : event.y) = static_cast<float>(number);
         break;
       case 'k':
@@ -201,15 +205,28 @@ ScriptParseResult parseInputScript(const std::string& text) {
 }
 
 ScriptParseResult loadInputScript(const std::string& path) {
+  ScriptParseResult result;
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    ScriptParseResult result;
     result.error = "cannot read script " + path;
     return result;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return parseInputScript(text.str());
+  // Read in pieces: a folder fails on its first read, and an endless source (a device, a pipe that
+  // never closes) stops at the limit instead of filling the memory.
+  std::string text;
+  std::array<char, 65536> piece;
+  while (file.read(piece.data(), piece.size()) || file.gcount() > 0) {
+    text.append(piece.data(), static_cast<size_t>(file.gcount()));
+    if (text.size() > MaxScriptBytes) {
+      result.error = "script " + path + " is larger than " + std::to_string(MaxScriptBytes) + " bytes";
+      return result;
+    }
+  }
+  if (file.bad()) {
+    result.error = "cannot read script " + path;
+    return result;
+  }
+  return parseInputScript(text);
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 // clock steps, and pictures of the frame ("screenshot NAME": NAME.png in the screenshot folder). One event a line,
 // "WHEN COMMAND [ARGS]", where WHEN is seconds of game time ("1.5") or a frame number ("f90"); "#" starts a comment.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,7 +64,10 @@ struct ScriptParseResult {
 };
 
 ScriptParseResult parseInputScript(const std::string& text);
-// Reads and parses the file; a missing file is an error.
+// The largest script file read.
+inline constexpr size_t MaxScriptBytes = 64u << 20;
+// Reads and parses the file; a file that is missing, cannot be read (a folder) or is larger than
+// MaxScriptBytes is an error.
 ScriptParseResult loadInputScript(const std::string& path);
 
 }  // namespace host

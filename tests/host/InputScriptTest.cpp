@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using host::InputEvent;
@@ -79,6 +81,7 @@ TEST(InputScriptTest, BadLinesAreReportedWithTheirNumberAndNothingIsKept) {
       {"1 down x 1 2", "line 1: touch id 'x' is not 0 to 1000"},
       {"1 key 99999", "line 1: key code '99999' is not 0 to 1000"},
       {"1 tap 1 nan", "line 1: coordinate 'nan' is not a number"},
+      {"1 move 0 1e39 5", "line 1: coordinate '1e39' is not a number"},
       {"1 key 6\n2 background now", "line 2: too many arguments for 'background'"},
   };
   for (const auto& [text, error] : rows) {
@@ -87,6 +90,9 @@ TEST(InputScriptTest, BadLinesAreReportedWithTheirNumberAndNothingIsKept) {
     EXPECT_TRUE(parsed.script.events.empty()) << text;
   }
   EXPECT_EQ(host::loadInputScript("/nonexistent/script").error, "cannot read script /nonexistent/script");
+  EXPECT_EQ(host::loadInputScript("/").error, "cannot read script /") << "a folder";
+  EXPECT_EQ(host::loadInputScript("/dev/zero").error,
+            "script /dev/zero is larger than " + std::to_string(host::MaxScriptBytes) + " bytes");
 }
 
 }  // namespace

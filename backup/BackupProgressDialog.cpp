@@ -20,6 +20,8 @@ void BackupProgressDialog::resultArrived() {
 }
 
 void BackupProgressDialog::showFailure(int code) {
-  MessageDialog::showMessage(BackupManager::ErrorMessageFromErrorCode(code), {"(" + std::to_string(code) + ")"},
-                             nullptr);
+  // Appended, not concatenated: GCC 12 at -O3 warns falsely (-Wrestrict) on "(" + std::to_string(code).
+  std::string text = "(";
+  text.append(std::to_string(code)).append(")");
+  MessageDialog::showMessage(BackupManager::ErrorMessageFromErrorCode(code), {text}, nullptr);
 }

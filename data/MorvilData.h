@@ -4,6 +4,7 @@
 #include "data/DataFileBuffer.h"
 #include "morvil_generated.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,8 @@ class MorvilData {
   // A key creature is one whose first stage threshold is not 0; none and an entry without a threshold
   // are not.
   static bool isKeyMorvil(const GameData::Morvil::MorvilEntry* entry);
+  // The six survey stage thresholds (stage1 .. stage6); all 0 for no entry or an entry without them.
+  static std::array<uint8_t, 6> getSurveyThresholds(const GameData::Morvil::MorvilEntry* entry);
 
  private:
   DataFileBuffer buffer_;

@@ -11,15 +11,6 @@
 
 namespace {
 
-// threshold.stage1 .. stage6; 0 when the entry has none.
-std::array<uint8_t, 6> thresholdsOf(const GameData::Morvil::MorvilEntry& entry) {
-  const auto* t = entry.threshold();
-  if (t == nullptr) {
-    return {};
-  }
-  return {t->stage1(), t->stage2(), t->stage3(), t->stage4(), t->stage5(), t->stage6()};
-}
-
 constexpr uint32_t kStagePaysPoints = 4;  // the step 4 -> 5
 
 }  // namespace
@@ -39,7 +30,7 @@ void MorvilSurveyState::harvest() {
   }
   const uint32_t progress = std::min<uint32_t>(surveyProgress, CompleteProgress);
   if (progress < CompleteProgress) {
-    if (count < thresholdsOf(*entry)[progress]) {
+    if (count < MorvilData::getSurveyThresholds(entry)[progress]) {
       return;
     }
     surveyProgress = static_cast<SurveyProgress>(progress + 1);
@@ -63,7 +54,7 @@ void MorvilSurveyState::harvest() {
 
 float MorvilSurveyState::getSurveyProgressRatio() const {
   const auto* entry = MorvilData::getInstance()->getMorvilEntry(id);
-  const uint8_t last = entry != nullptr ? thresholdsOf(*entry)[5] : 0;
+  const uint8_t last = entry != nullptr ? MorvilData::getSurveyThresholds(entry)[5] : 0;
   if (last == 0) {
     return 1.0f;
   }

@@ -198,6 +198,8 @@ void NewDialog::setupButtonNodes(const ButtonMap& buttons) {
     const std::shared_ptr<AnimUi> widget = uiTable.find(key);
     if (!widget) continue;
     widget->decidedCallback = [this, handler = data.handler, close = data.closeOnPress](AnimUi&) {
+      // Once a closing press has been taken, the answer stands: another while it leaves is ignored.
+      if (close && state == Leaving) return;
       if (handler) result = handler();
       if (close) closeDialog();
     };

@@ -36,6 +36,7 @@ class NewDialog : public engine::LayerColor {
   };
   struct ButtonData {
     std::function<int()> handler;  // returns the dialog's result
+    // A closing button pressed while the dialog leaves does nothing.
     bool closeOnPress = false;
   };
   struct AnimData {

@@ -3,9 +3,12 @@
 #include "host/NumberText.h"
 #include "host/TimeZoneText.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -48,6 +51,11 @@ bool plainFileName(const std::string& name) {
   return true;
 }
 
+// A number of design points that a float can hold.
+bool parseCoordinate(const std::string& text, double& out) {
+  return parseDouble(text, out) && std::fabs(out) <= std::numeric_limits<float>::max();
+}
+
 std::string parseShaped(const CommandShape& shape, const std::vector<std::string>& words, InputEvent& event) {
   event.kind = shape.kind;
   size_t next = 2;
@@ -72,7 +80,7 @@ std::string parseShaped(const CommandShape& shape, const std::vector<std::string
         break;
       case 'x':
       case 'y':
-        if (!parseDouble(arg, number)) return "coordinate '" + arg + "' is not a number";
+        if (!parseCoordinate(arg, number)) return "coordinate '" + arg + "' is not a number";
         (*c == 'x' ? event.x : event.y) = static_cast<float>(number);
         break;
       case 'k':
@@ -111,8 +119,8 @@ std::string needCount(const std::vector<std::string>& words, size_t least, size_
 std::string parsePoints(const std::vector<std::string>& words, size_t from, size_t count, InputEvent::Path& out) {
   for (size_t i = from; i + 1 < from + count; i += 2) {
     double x = 0, y = 0;
-    if (!parseDouble(words[i], x)) return "coordinate '" + words[i] + "' is not a number";
-    if (!parseDouble(words[i + 1], y)) return "coordinate '" + words[i + 1] + "' is not a number";
+    if (!parseCoordinate(words[i], x)) return "coordinate '" + words[i] + "' is not a number";
+    if (!parseCoordinate(words[i + 1], y)) return "coordinate '" + words[i + 1] + "' is not a number";
     out.emplace_back(static_cast<float>(x), static_cast<float>(y));
   }
   return "";
@@ -250,9 +258,12 @@ std::string parseFree(const std::vector<std::string>& words, const std::string& 
     if (!(error = needCount(words, 4, 5, "CX CY FROM TO [FRAMES]")).empty()) return error;
     double cx = 0, cy = 0, from = 0, to = 0;
     for (const auto& [i, out] : {std::pair<size_t, double*>{2, &cx}, {3, &cy}, {4, &from}, {5, &to}}) {
-      if (!parseDouble(words[i], *out)) return "'" + words[i] + "' is not a number";
+      if (!parseCoordinate(words[i], *out)) return "'" + words[i] + "' is not a number";
     }
     if (from < 0 || to < 0) return "pinch distances are 0 or more";
+    if (std::fabs(cx) + std::max(from, to) / 2 > std::numeric_limits<float>::max()) {
+      return "pinch fingers would lie beyond the coordinate range";
+    }
     int64_t frames = 6;
     if (words.size() == 7 && !(error = parseFrames(words[6], frames)).empty()) return error;
     auto at = [&](double half, double side) {
@@ -511,15 +522,28 @@ ScriptParseResult parseInputScript(const std::string& text) {
 }
 
 ScriptParseResult loadInputScript(const std::string& path) {
+  ScriptParseResult result;
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    ScriptParseResult result;
     result.error = "cannot read script " + path;
     return result;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  ScriptParseResult result = parseInputScript(text.str());
+  // Read in pieces: a folder fails on its first read, and an endless source (a device, a pipe that
+  // never closes) stops at the limit instead of filling the memory.
+  std::string text;
+  std::array<char, 65536> piece;
+  while (file.read(piece.data(), piece.size()) || file.gcount() > 0) {
+    text.append(piece.data(), static_cast<size_t>(file.gcount()));
+    if (text.size() > MaxScriptBytes) {
+      result.error = "script " + path + " is larger than " + std::to_string(MaxScriptBytes) + " bytes";
+      return result;
+    }
+  }
+  if (file.bad()) {
+    result.error = "cannot read script " + path;
+    return result;
+  }
+  result = parseInputScript(text);
   result.script.file = path;
   return result;
 }

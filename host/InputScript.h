@@ -18,6 +18,7 @@
 //          observation starting with TEXT) ·
 //          expect-state dr-points N | rank N | harvests AREA N | flag N set|unset
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -103,7 +104,10 @@ struct ScriptParseResult {
 };
 
 ScriptParseResult parseInputScript(const std::string& text);
-// Reads and parses the file; a missing file is an error.
+// The largest script file read.
+inline constexpr size_t MaxScriptBytes = 64u << 20;
+// Reads and parses the file; a file that is missing, cannot be read (a folder) or is larger than
+// MaxScriptBytes is an error.
 ScriptParseResult loadInputScript(const std::string& path);
 
 }  // namespace host

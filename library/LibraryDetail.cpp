@@ -47,22 +47,7 @@ std::vector<std::string> splitLines(const std::string& text) {
 }
 
 uint32_t threshold(const Entry* entry, int field) {
-  const auto* t = entry ? entry->threshold() : nullptr;
-  if (!t) return 0;
-  switch (field) {
-    case 0:
-      return t->stage1();
-    case 1:
-      return t->stage2();
-    case 2:
-      return t->stage3();
-    case 3:
-      return t->stage4();
-    case 4:
-      return t->stage5();
-    default:
-      return t->stage6();
-  }
+  return MorvilData::getSurveyThresholds(entry)[field >= 0 && field < 5 ? static_cast<size_t>(field) : 5];
 }
 
 std::string localized(const LocalizeManager::LocalizedStrings* texts) {

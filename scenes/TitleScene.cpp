@@ -234,8 +234,9 @@ void TitleScene::askAccountDeletion() {
 }
 
 void TitleScene::onBackKey(engine::Event* event) {
-  // Dead until the information check has been acted on; the HTTP client always answers.
-  if (!webInfoProcessed) return;
+  // Dead until the information check has been acted on; the HTTP client always answers. Once a tap
+  // has started the game, the title is leaving and asks nothing.
+  if (!webInfoProcessed || isReplacing()) return;
   MessageDialog::showMessage(MessageDialog::YesNo, ExitMessage, [](int result) {
     if (result == MessageDialog::ResultYes) engine::Director::getInstance()->end();
   });

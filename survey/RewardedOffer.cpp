@@ -27,8 +27,11 @@ void explainOnce(flagtype::CommonFlag flag, const std::string& messageId, const 
 
 bool initOffer(NewDialog& dialog, const std::string& messageId, const std::function<void()>& onYes) {
   NewDialog::ButtonMap buttons;
-  buttons.emplace("button_yes", NewDialog::ButtonData{[onYes] {
-                                                        onYes();
+  // Only a yes that closes the offer plays: one pressed while it still enters would leave the offer
+  // open behind the video, to be accepted again past the checks made before it opened.
+  NewDialog* self = &dialog;
+  buttons.emplace("button_yes", NewDialog::ButtonData{[self, onYes] {
+                                                        if (self->getState() == NewDialog::Open) onYes();
                                                         return 0;
                                                       },
                                                       true});

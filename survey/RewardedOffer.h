@@ -22,7 +22,8 @@ bool requireNetwork();
 // when it closes (any button or back), the flag is set and then `open` runs.
 void explainOnce(flagtype::CommonFlag flag, const std::string& messageId, const std::function<void()>& open);
 
-// `NewDialog::init` of an offer with its message: yes runs `onYes`, both buttons return 0 and close.
+// `NewDialog::init` of an offer with its message: yes runs `onYes` when it closes the open offer, both
+// buttons return 0 and close.
 bool initOffer(NewDialog& dialog, const std::string& messageId, const std::function<void()>& onYes);
 
 // Plays the rewarded video on the modal layer: `onRewarded` runs once the reward message has been

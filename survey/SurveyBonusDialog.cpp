@@ -17,22 +17,7 @@ constexpr const char* PointNameKey = "SURVEY_BONUS_POINT";
 
 // Field 0 to 5 of the threshold table; 0 without the table.
 int thresholdOf(const GameData::Morvil::MorvilEntry& entry, int field) {
-  const auto* t = entry.threshold();
-  if (!t) return 0;
-  switch (field) {
-    case 0:
-      return t->stage1();
-    case 1:
-      return t->stage2();
-    case 2:
-      return t->stage3();
-    case 3:
-      return t->stage4();
-    case 4:
-      return t->stage5();
-    default:
-      return t->stage6();
-  }
+  return MorvilData::getSurveyThresholds(&entry)[field >= 0 && field < 5 ? static_cast<size_t>(field) : 5];
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ uint8_t opacityByte(float opacity) {
 struct FilesBeingMade {
   std::vector<std::string> paths;  // files read by path
   std::vector<const void*> data;   // every file's bytes, whatever their source
+  size_t nodes = 0;                // of the outermost file and what it nests so far
 };
 FilesBeingMade& filesBeingMade() {
   static FilesBeingMade files;
@@ -59,6 +60,12 @@ class ChainEntry {
  private:
   std::vector<T>& chain_;
 };
+
+size_t nodeCountOf(const SharedBytes& data) {
+  const auto* list = AnimationFile::root(data)->nodes();
+  const auto* nodes = list != nullptr ? list->nodes() : nullptr;
+  return nodes != nullptr ? nodes->size() : 0;
+}
 
 template <typename T>
 bool onChain(const std::vector<T>& chain, const T& value) {
@@ -120,6 +127,16 @@ bool AnimationSpriteNode::initWithAnimData(const SharedBytes& data, const std::s
                  directory.c_str());
     return false;
   }
+  // Files of a few nodes each, nesting each other many times over, would multiply without bound.
+  size_t& nodesMade = filesBeingMade().nodes;
+  if (chain.empty()) nodesMade = 0;
+  const size_t nodeCount = nodeCountOf(data);
+  if (nodeCount > kMaxNodesPerFile - nodesMade) {
+    std::fprintf(stderr, "AnimationSpriteNode: an animation file in \"%s\" brings more than %zu nodes\n",
+                 directory.c_str(), kMaxNodesPerFile);
+    return false;
+  }
+  nodesMade += nodeCount;
   const ChainEntry<const void*> entry(chain, data.get());
   setCascadeColorEnabled(true);
   setCascadeOpacityEnabled(true);
@@ -508,8 +525,19 @@ void AnimationSpriteNode::applyZOrder(int z) {
   if (target != current) setLocalZOrder(target);
 }
 
+bool AnimationSpriteNode::startsItself(uint32_t effectHash) const {
+  const EffectCache::EffectCacheEntry* entry = EffectCache::getInstance()->findEntry(effectHash);
+  if (!entry || !entry->data) return false;
+  for (const engine::Node* above = this; above; above = above->getParent()) {
+    const auto* animation = dynamic_cast<const AnimationSpriteNode*>(above);
+    if (animation && animation->player_ && animation->player_->getData() == entry->data) return true;
+  }
+  return false;
+}
+
 void AnimationSpriteNode::startEvent(engine::Node* node, const SpriteParam& record) {
-  if (record.eventEffectHash != qfglib::kNameHashNone) {
+  // An effect that would start itself again is left out, as a file that nests itself is.
+  if (record.eventEffectHash != qfglib::kNameHashNone && !startsItself(record.eventEffectHash)) {
     if (engine::Node* effect = EffectCache::getInstance()->createEffect(record.eventEffectHash, true)) {
       const engine::Vec2& anchor = node->getAnchorPointInPoints();
       if (anchor.x != 0 || anchor.y != 0) effect->setPosition(effect->getPosition() + anchor);

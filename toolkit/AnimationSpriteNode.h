@@ -41,6 +41,8 @@ class AnimationSpriteNode : public engine::Node {
   static constexpr int kChildOrderStep = 10;
   // Files nested deeper than this, or nesting a file being made, leave their slot empty.
   static constexpr size_t kMaxNestingDepth = 16;
+  // Nodes one file may bring with everything it nests; a nested file that would pass it is left out.
+  static constexpr size_t kMaxNodesPerFile = 65536;
 
   // Reads the whole file (not localised); the directory is the path up to its last "/". Null when
   // the file is missing, unreadable or malformed, or is being made already (it nests itself). An
@@ -149,6 +151,9 @@ class AnimationSpriteNode : public engine::Node {
   void applyCell(engine::Node* node, const AnimationSpriteParams::SpriteParam& record);
   void applyZOrder(int z);
   void startEvent(engine::Node* node, const AnimationSpriteParams::SpriteParam& record);
+  // True when the effect is an animation of this node's file or of a file above it (an effect that
+  // started this one): it would start itself again without end.
+  bool startsItself(uint32_t effectHash) const;
   AnimationSpriteNode* instanceAt(int id) const;
 
   bool touchInside_ = false;

@@ -76,6 +76,44 @@ TEST_F(MessageDialogTest, BackOnAYesNoQuestionReportsNo) {
   EXPECT_TRUE(keysBelow.empty());
 }
 
+TEST_F(MessageDialogTest, APressWhileTheQuestionLeavesDoesNotChangeItsAnswer) {
+  const struct {
+    const char* name;
+    std::vector<std::string> whileEntering;
+    std::vector<std::string> onceOpen;  // "back" for the back key
+    std::vector<std::string> whileLeaving;
+    int result;
+  } cases[] = {
+      {"no, then yes while leaving", {}, {"button_no"}, {"button_yes"}, 0},
+      {"back, then yes while leaving", {}, {"back"}, {"button_yes"}, 0},
+      {"yes, then no while leaving", {}, {"button_yes"}, {"button_no"}, 1},
+      {"yes while entering, then no", {"button_yes"}, {"button_no"}, {"button_yes"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    results.clear();
+    ASSERT_TRUE(MessageDialog::showMessage(MessageDialog::YesNo, "EXIT_APP", recorder()));
+    MessageDialog* dialog = shown();
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < 120 && dialog->getState() != NewDialog::Open; ++i) {
+      for (const auto& button : c.whileEntering) tapNode(dialog, button);
+      frame();
+    }
+    ASSERT_EQ(dialog->getState(), NewDialog::Open);
+    for (const auto& button : c.onceOpen) {
+      if (button == "back") {
+        backKey();
+      } else {
+        tapNode(dialog, button);
+      }
+    }
+    frame();
+    for (const auto& button : c.whileLeaving) tapNode(dialog, button);
+    frameUntilGone(dialog);
+    EXPECT_EQ(results, std::vector<int>{c.result});
+  }
+}
+
 TEST_F(MessageDialogTest, TheWindowFollowsTheMessagesType) {
   const struct {
     std::string id;

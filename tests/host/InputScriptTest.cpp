@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using host::InputEvent;
@@ -80,6 +82,7 @@ TEST(InputScriptTest, BadLinesAreReportedWithTheirNumberAndNothingIsKept) {
       {"1 down x 1 2", "line 1: touch id 'x' is not 0 to 1000"},
       {"1 key 99999", "line 1: key code '99999' is not 0 to 1000"},
       {"1 tap 1 nan", "line 1: coordinate 'nan' is not a number"},
+      {"1 move 0 1e39 5", "line 1: coordinate '1e39' is not a number"},
       {"1 key 6\n2 background now", "line 2: too many arguments for 'background'"},
   };
   for (const auto& [text, error] : rows) {
@@ -88,6 +91,9 @@ TEST(InputScriptTest, BadLinesAreReportedWithTheirNumberAndNothingIsKept) {
     EXPECT_TRUE(parsed.script.events.empty()) << text;
   }
   EXPECT_EQ(host::loadInputScript("/nonexistent/script").error, "cannot read script /nonexistent/script");
+  EXPECT_EQ(host::loadInputScript("/").error, "cannot read script /") << "a folder";
+  EXPECT_EQ(host::loadInputScript("/dev/zero").error,
+            "script /dev/zero is larger than " + std::to_string(host::MaxScriptBytes) + " bytes");
 }
 
 TEST(InputScriptTest, ReadsTheGestureWorldAndCheckCommands) {
@@ -155,6 +161,8 @@ TEST(InputScriptTest, BadNewCommandsAreRefusedWithTheirLine) {
       {"1 drag 1 2 x 4", "line 1: coordinate 'x' is not a number"},
       {"1 swipe 0 0 1 1 0", "line 1: frame count '0' is not 1 to 600"},
       {"1 pinch 0 0 -5 10", "line 1: pinch distances are 0 or more"},
+      {"1 pinch 3e38 0 0 2e38", "line 1: pinch fingers would lie beyond the coordinate range"},
+      {"1 drag 1 2 1e39 4", "line 1: coordinate '1e39' is not a number"},
       {"1 type", "line 1: 'type' needs the text to type"},
       {"1 return 5", "line 1: too many arguments for 'return'"},
       {"1 clock-set 2023-02-30T00:00:00Z",

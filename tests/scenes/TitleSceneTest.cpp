@@ -417,6 +417,23 @@ TEST_F(TitleSceneTest, TheBackKeyWaitsForTheCheckThenAsksBeforeEndingTheApp) {
   EXPECT_LT(indexOf("scene-exit TitleScene"), indexOf("end"));
 }
 
+TEST_F(TitleSceneTest, TheBackKeyInTheFrameOfTheStartingTapAsksNothing) {
+  answer(404, "");
+  TitleScene* scene = startAndEnterTitle();
+  ASSERT_NE(scene, nullptr);
+  ASSERT_TRUE(runner().runUntil([scene] { return scene->isWebInfoProcessed(); }, 150));
+  runner().tap(320, 568);
+  runner().key(6);
+  runner().step();
+  // The title, still alive inside the fade, is not the running scene any more.
+  for (engine::Node* child : scene->getModalLayer()->getChildren()) {
+    EXPECT_EQ(dynamic_cast<MessageDialog*>(child), nullptr) << "the title is already on its way out";
+  }
+  runner().run(30);
+  EXPECT_EQ(runner().runningSceneName(), "SurveyProbe");
+  EXPECT_FALSE(runner().isEnded());
+}
+
 TEST_F(TitleSceneTest, AFetchWithoutAnAnswerStillEndsTheCheck) {
   // The client's no-answer status (a time-out, a refused connection) is delivered like any answer.
   engine::HttpClient::getInstance()->setScriptedAnswers({{WebInfoManager::BaseUrl, 0, {}, 10}});

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -399,6 +400,33 @@ TEST_F(RewardedOffersTest, AReportWithoutRewardOrDeclinedStaysOpen) {
   SurveyReportDialog::show(model.get());
   EXPECT_EQ(waitForShown(), kOffer);
   closeAll();
+}
+
+TEST_F(RewardedOffersTest, YesWhileTheOfferStillEntersPlaysNothing) {
+  state().setCommonFlag(JiiOtasukeDialog::ExplainedFlag);
+  state().setCommonFlag(SurveyReportDialog::ExplainedFlag);
+  const uint32_t points = state().drPoint;
+  const struct {
+    std::function<void()> show;
+    std::string rewarded;
+  } offers[] = {
+      {[this] { JiiOtasukeDialog::show(*model); }, "JII_REWARDED"},
+      {[this] { SurveyReportDialog::show(model.get()); }, "HIKYAKU_REWARDED"},
+  };
+  for (const auto& offer : offers) {
+    SCOPED_TRACE(offer.rewarded);
+    offer.show();
+    ASSERT_EQ(waitForShown(), kOffer);
+    for (NewDialog* entering = top(); entering->getState() == NewDialog::Entering; frame()) {
+      tapNode(entering, "button_yes");
+    }
+    frame(10);
+    EXPECT_FALSE(playRunning()) << "a yes that cannot close the offer starts no video";
+    EXPECT_EQ(acceptAndWatch(kRewarded), offer.rewarded);
+    closeAll();
+  }
+  EXPECT_EQ(state().getOtasukeCount(), 1);
+  EXPECT_EQ(state().drPoint, points + 10);
 }
 
 }  // namespace

@@ -4,13 +4,17 @@
 
 #include "data/StateFileManager.h"
 #include "data/StringTableData.h"
+#include "dialogs/AwardDialog.h"
 #include "model/ModelServices.h"
+#include "model/Mold.h"
 #include "model/MorvilSlot.h"
 #include "model/MorvilStates.h"
 #include "platform/engine/FileUtils.h"
 #include "scenes/InputNameDialog.h"
+#include "survey/BizarreNotification.h"
 #include "survey/SurveyAreaNode.h"
 #include "survey/SurveyInfo.h"
+#include "toolkit/AnimationEvent.h"
 
 #include <filesystem>
 
@@ -59,11 +63,38 @@ class SurveyScenePlayTest : public SurveySceneFixture {
         tapAt(decide->getParent()->convertToWorldSpace(decide->getPosition()));
         seen.push_back("(name)");
       } else {
-        seen.push_back(closeFrontDialog());
+        // Dialogs other than messages are named by their queue entry's arguments.
+        std::string entry;
+        if (const auto* current = queue->getCurrentEvent(); current && current->name == "CreateDialog") {
+          for (const auto& arg : current->arguments) entry += (entry.empty() ? "" : " ") + arg;
+        }
+        const std::string id = closeFrontDialog();
+        seen.push_back(id == "(dialog)" && !entry.empty() ? "(" + entry + ")" : id);
       }
     }
     EXPECT_TRUE(queue->isIdle());
     return seen;
+  }
+  // Steps frames until an entry of that name is current; the presentation of type T it put in the
+  // modal layer, or null.
+  template <class T>
+  T* showing(const std::string& name) {
+    EventQueue* queue = EventQueue::getInstance();
+    for (int i = 0; i < 600 && !(queue->getCurrentEvent() && queue->getCurrentEvent()->name == name); ++i) frame();
+    if (!queue->getCurrentEvent() || queue->getCurrentEvent()->name != name) return nullptr;
+    for (engine::Node* child : scene->getModalLayer()->getChildren()) {
+      if (auto* shown = dynamic_cast<T*>(child)) return shown;
+    }
+    return nullptr;
+  }
+  // Frames until the slot's creature is adult, the clock running with them (at most 10 min).
+  void growUp(int slot) {
+    const auto& s = scene->getModel()->getSurveyArea().getSlots()[static_cast<size_t>(slot)];
+    for (int i = 0; i < 600 && s->getMorvilState() != GameObject::kStateAdult; ++i) {
+      clock().advanceSeconds(1);
+      frame();
+    }
+    ASSERT_EQ(s->getMorvilState(), GameObject::kStateAdult);
   }
 };
 
@@ -178,6 +209,123 @@ TEST_F(SurveyScenePlayTest, AFreshGameInAreaOne) {
   drain();
   frame();
   EXPECT_GE(asked, 1);
+}
+
+// A mold removed by two taps; the harvest that levels up and locks the gauge; the rare creature the
+// mold hid completing the collection (medal, rank up); the next game day's bizarre banner.
+TEST_F(SurveyScenePlayTest, MoldLevelUpMedalAndBizarreBanner) {
+  ASSERT_NE(enterQuiet(), nullptr);
+  GameState* game = GameState::getInstance();
+  SurveyArea& area = scene->getModel()->getSurveyArea();
+  firebase::FirebaseControl::clearLog();
+  javahost::HostScript::clearLog();
+
+  ASSERT_TRUE(area.spawnMold());
+  EXPECT_EQ(drain(), std::vector<std::string>{"TUTORIAL_MOLD"});
+  Mold* mold = area.getMoldManager().getMold(0);
+  const int moldSlot = mold->getSlotIndex();
+  const auto& covered = area.getSlots()[static_cast<size_t>(moldSlot)];
+  ASSERT_EQ(covered->getMorvilState(), GameObject::kStateMold);
+  tapAt(slotPoint(moldSlot));
+  EXPECT_EQ(mold->getState(), Mold::Alive);
+  EXPECT_EQ(covered->getMorvilState(), GameObject::kStateMold) << "the mold takes the tap";
+  tapAt(slotPoint(moldSlot));
+  EXPECT_EQ(mold->getState(), Mold::Vanishing);
+  std::vector<int32_t> states;
+  for (int i = 0; i < 300 && covered->getMorvilState() != GameObject::kStateEarly; ++i) {
+    frame();
+    if (states.empty() || states.back() != covered->getMorvilState()) states.push_back(covered->getMorvilState());
+  }
+  EXPECT_EQ(states,
+            (std::vector<int32_t>{GameObject::kStateMold, GameObject::kStateMoldToEarly, GameObject::kStateEarly}));
+  EXPECT_EQ(mold->getState(), Mold::Dead);
+  const uint32_t hidden = static_cast<uint32_t>(covered->getMorvil()->getMorvilId());
+  ASSERT_TRUE(hidden >= 1101 && hidden <= 1104) << hidden;
+
+  // The other kinds of the area are known already; a plain creature's nutrients reach level 2, whose
+  // key creature locks the gauge.
+  for (uint32_t id : {1101u, 1102u, 1103u, 1104u}) {
+    if (id == hidden) continue;
+    MorvilSurveyState record;
+    record.id = id;
+    record.count = 1;
+    game->morvilSurveyStates[id] = record;
+  }
+  press("button_food");
+  drain();
+  clock().advanceSeconds(120);
+  frame(2);
+  int plain = -1;
+  for (size_t i = 0; i < area.getSlots().size() && plain < 0; ++i) {
+    if (static_cast<int>(i) != moldSlot && area.getSlots()[i]->getMorvilState() == GameObject::kStateAdult)
+      plain = static_cast<int>(i);
+  }
+  ASSERT_GE(plain, 0);
+  game->getSurveyAreaStateCreateIfNotExist(1)->nutrients = 9;
+  firebase::FirebaseControl::clearLog();
+  javahost::HostScript::clearLog();
+  tapAt(slotPoint(plain));
+  land();
+  EXPECT_EQ(game->getSurveyAreaState(1)->level, 2u);
+  // The first entry started while the creature flew.
+  EXPECT_EQ(queuedNames(),
+            (std::vector<std::string>{
+                "*AnimationEvent", "CreateDialog Message TUTORIAL_LEVEL_UP_1",
+                "CreateDialog Message TUTORIAL_LEVEL_UP_2", "CreateDialog Message TUTORIAL_LEVEL_LOCK",
+                "CreateDialog KeyMorvil 1101", "CreateDialog Message TUTORIAL_INVESTIGATION",
+                "SurveyNotification 100 1 " + StringTableData::getInstance()->getString("TELOP_BONUS_1", {})}));
+  EXPECT_EQ(EventQueue::getInstance()->getCurrentEvent()->arguments,
+            (std::vector<std::string>{"gr/survey/anim/textanim/levelup.bin", "levelup"}));
+  EXPECT_NE(showing<AnimationEvent>("AnimationEvent"), nullptr) << "the level-up animation";
+  EXPECT_EQ(analytics(), (std::vector<std::string>{"analytics::LogEvent(\"sa0001_lock_lv_2\")",
+                                                   "analytics::LogEvent(\"first_morvil\")",
+                                                   "analytics::LogEvent(\"harvest_normal\")"}));
+  EXPECT_EQ(drain(), (std::vector<std::string>{"AnimationEvent", "TUTORIAL_LEVEL_UP_1", "TUTORIAL_LEVEL_UP_2",
+                                               "TUTORIAL_LEVEL_LOCK", "(KeyMorvil 1101)", "TUTORIAL_INVESTIGATION",
+                                               "SurveyNotification"}));
+
+  // The hidden creature completes the collection: its report, the medal and its tutorial, rank 2 and
+  // the areas it opens.
+  growUp(moldSlot);
+  drain();
+  firebase::FirebaseControl::clearLog();
+  javahost::HostScript::clearLog();
+  tapAt(slotPoint(moldSlot));
+  land();
+  EXPECT_TRUE(game->getSurveyAreaState(1)->hasFlag(SurveyAreaState::Medal));
+  EXPECT_EQ(game->drRank, 2u);
+  EXPECT_EQ(queuedNames(),
+            (std::vector<std::string>{"*SurveyNotification", "CreateDialog Award Medal 1",
+                                      "CreateDialog Message TUTORIAL_MEDAL",
+                                      "AnimationEvent gr/survey/anim/textanim/rankup.bin rankup",
+                                      "CreateDialog SurveyAreaAvailable 2", "CreateDialog SurveyAreaAvailable 3"}));
+  const std::vector<std::string> sent = analytics();
+  ASSERT_EQ(sent.size(), 5u);
+  EXPECT_EQ(sent[0].rfind("analytics::LogEvent(\"harvest_rare\", \"morvil_name\"", 0), 0u) << sent[0];
+  EXPECT_EQ(sent[1].rfind("analytics::LogEvent(\"medal\", \"sa_name\"", 0), 0u) << sent[1];
+  EXPECT_EQ(std::vector<std::string>(sent.begin() + 2, sent.end()),
+            (std::vector<std::string>{"sendEvent(\"af_medal\", {\"chousachi\": \"1\", \"total_medal\": \"1\"})",
+                                      "analytics::SetUserProperty(\"dr_rank\", \"2\")",
+                                      "sendEvent(\"af_dr_rank\", {\"af_level\": \"2\"})"}));
+  EXPECT_NE(showing<AwardDialog>("CreateDialog"), nullptr) << "the medal";
+  EXPECT_EQ(drain(), (std::vector<std::string>{"(Award Medal 1)", "TUTORIAL_MEDAL", "AnimationEvent",
+                                               "(SurveyAreaAvailable 2)", "(SurveyAreaAvailable 3)"}));
+
+  // The next game day draws a bizarre area now that the rank allows one: its tutorial, then its
+  // banner, once the weather report has gone.
+  clock().advanceSeconds(16 * 3600);
+  frame();
+  ASSERT_EQ(scene->getState(), SurveyScene::WeatherReportShown);
+  const uint32_t bizarre = game->bizarreAreaParam.surveyAreaId;
+  ASSERT_NE(bizarre, 0u);
+  EXPECT_EQ(queuedNames(), (std::vector<std::string>{"CreateDialog Message TUTORIAL_MYSTERIOUS",
+                                                     "BizarreNotification " + std::to_string(bizarre) + " (once)"}));
+  settle();
+  EXPECT_EQ(closeFrontDialog(), "TUTORIAL_MYSTERIOUS");
+  BizarreNotification* banner = showing<BizarreNotification>("BizarreNotification");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->getSurveyAreaId(), bizarre);
+  EXPECT_EQ(drain(), std::vector<std::string>{"BizarreNotification"});
 }
 
 // ---- reactions

@@ -209,6 +209,43 @@ TEST_F(AnimationSpriteNodeTest, FilesThatNestThemselvesLeaveTheClosingSlotEmpty)
   EXPECT_EQ(nestingDepth(outer), 1);
 }
 
+// Nodes in the scene graph from `node` down, itself included.
+size_t nodesBelow(const engine::Node* node) {
+  size_t n = 1;
+  for (const engine::Node* child : node->getChildren()) n += nodesBelow(child);
+  return n;
+}
+
+TEST_F(AnimationSpriteNodeTest, SmallFilesNestingEachOtherManyTimesStopAtTheNodeLimit) {
+  // 48 nodes a file, three files deep: 48 + 48^2 + 48^3 = 112,944 nodes without a limit.
+  const auto fanFile = [](const std::string& nested) {
+    std::vector<animtest::Node> nodes;
+    for (int i = 0; i < 48; ++i) {
+      animtest::Node node =
+          nodeOf(nested.empty() ? AnimationNodeKind::Sprite : AnimationNodeKind::Instance, "n" + std::to_string(i));
+      if (!nested.empty()) node.instance = QFGLib::InstanceRef(0, 1);
+      nodes.push_back(node);
+    }
+    File file = fileOf(nodes, {{"pose", 1, 4, {}}});
+    if (!nested.empty()) file.strings = {nested, "pose"};
+    return file;
+  };
+  putFile("Leaf.bin", animtest::build(fanFile("")));
+  putFile("Middle.bin", animtest::build(fanFile("Leaf")));
+  putFile("Top.bin", animtest::build(fanFile("Middle")));
+  auto* top = AnimationSpriteNode::create(fileDir() + "Top.bin", "pose");
+  ASSERT_NE(top, nullptr);
+  // Every file node made (a nested file's root is its parent's node), and the top root.
+  EXPECT_LE(nodesBelow(top), AnimationSpriteNode::kMaxNodesPerFile + 1);
+  // Nested files are made whole in node order until the next would pass the limit.
+  auto* first = dynamic_cast<AnimationSpriteNode*>(top->getNode(0));
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(dynamic_cast<AnimationSpriteNode*>(first->getNode(47)), nullptr);
+  EXPECT_EQ(top->getNode(47), nullptr);
+  // The next file made counts afresh.
+  EXPECT_NE(AnimationSpriteNode::create(fileDir() + "Middle.bin", "pose"), nullptr);
+}
+
 TEST_F(AnimationSpriteNodeTest, OnlySheetsTakeTheLanguageVariant) {
   // Every file has a "_zhtw" variant; only the sheet's is used.
   putPicture("sheet_zhtw.png", 100, 20);

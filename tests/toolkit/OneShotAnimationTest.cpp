@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -249,6 +251,57 @@ TEST_F(EffectCacheTest, DirectoriesAndUnusableEntries) {
   cache()->clear();
   files->setAssetRoot(writablePath() + "empty/");
   EXPECT_EQ(cache()->preloadEffects(), 0u);
+}
+
+// Effects whose event keys start themselves, directly or through each other.
+TEST_F(EffectCacheTest, AnEffectThatStartsItselfLeavesItsEventEmpty) {
+  const std::string root = writablePath() + "loops/";
+  auto* files = engine::FileUtils::getInstance();
+  // Loops of four frames with an event key at frame 1 naming the effect `next`.
+  const auto effectFile = [](const std::string& next) {
+    animtest::Part part;
+    part.tracks =
+        std::vector<animtest::Track>{animtest::eventTrack({1}, {{qfglib::nameHash(next), qfglib::kNameHashNone}})};
+    return animtest::build(animtest::spriteFile(1, 1, {animtest::Animation{"spin", 1, 5, {part}}}));
+  };
+  flatbuffers::FlatBufferBuilder b;
+  std::vector<flatbuffers::Offset<GameData::Effect::EffectListEntry>> entries = {
+      GameData::Effect::CreateEffectListEntryDirect(b, "self", 1, "self.bin", 0),
+      GameData::Effect::CreateEffectListEntryDirect(b, "ping", 1, "ping.bin", 0),
+      GameData::Effect::CreateEffectListEntryDirect(b, "pong", 1, "pong.bin", 0),
+      GameData::Effect::CreateEffectListEntryDirect(b, "outer", 1, "outer.bin", 0),
+  };
+  b.Finish(GameData::Effect::CreateEffectListDirect(b, &entries));
+  std::filesystem::create_directories(root + "gd");
+  ASSERT_TRUE(files->writeDataToFile(std::vector<uint8_t>(b.GetBufferPointer(), b.GetBufferPointer() + b.GetSize()),
+                                     root + "gd/el.bin"));
+  for (const auto& [name, next] : {std::pair{"self", "self"}, {"ping", "pong"}, {"pong", "ping"}, {"outer", "self"}}) {
+    ASSERT_TRUE(files->writeDataToFile(*effectFile(next), root + name + ".bin"));
+  }
+  files->setAssetRoot(root);
+  ASSERT_EQ(cache()->preloadEffects(), 4u);
+
+  const std::function<int(const engine::Node*)> effectsIn = [&effectsIn](const engine::Node* node) {
+    int n = dynamic_cast<const AnimationEffect*>(node) != nullptr;
+    for (const engine::Node* child : node->getChildren()) n += effectsIn(child);
+    return n;
+  };
+  const struct {
+    const char* name;
+    int effects;
+  } cases[] = {
+      {"self", 1},
+      {"ping", 2},   // ping starts pong, whose ping closes the loop
+      {"outer", 2},  // outer starts self, which starts nothing
+  };
+  for (const auto& c : cases) {
+    engine::Node* effect = cache()->createEffect(c.name, true);
+    ASSERT_NE(effect, nullptr) << c.name;
+    scene()->addChild(effect);
+    frames(40, kOneFrame);  // ten loops
+    EXPECT_EQ(effectsIn(effect), c.effects) << c.name;
+    effect->removeFromParent();
+  }
 }
 
 }  // namespace

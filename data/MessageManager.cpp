@@ -2,6 +2,7 @@
 
 #include "data/LocalizeManager.h"
 #include "data/StringTableData.h"
+#include "data/TextKeyWatch.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int MessageManager::getMessageType(const std::string& key) const {
 
 std::vector<MessageManager::Page> MessageManager::getMessage(const std::string& key,
                                                              const std::vector<std::string>& arguments) const {
+  noteTextKey(key);
   std::vector<Page> pages;
   const auto* entry = getMessageEntry(key);
   if (!entry || !entry->pages()) return pages;

@@ -1,6 +1,7 @@
 #include "data/StringTableData.h"
 
 #include "data/LocalizeManager.h"
+#include "data/TextKeyWatch.h"
 
 StringTableData* StringTableData::getInstance() {
   static StringTableData* instance = new StringTableData("gd/st.bin");
@@ -10,6 +11,7 @@ StringTableData* StringTableData::getInstance() {
 StringTableData::StringTableData(const std::string& path) : buffer_(path) {}
 
 std::string StringTableData::getString(const std::string& key, const std::vector<std::string>& arguments) const {
+  noteTextKey(key);
   const auto* root = buffer_.root<GameData::StringTable::Root>();
   if (!root || !root->entries()) return {};
   const auto* entry = root->entries()->LookupByKey(key.c_str());

@@ -99,6 +99,7 @@ bool NewDialog::init(const std::string& windowPath, const std::string& buttonSet
   skipEnterWait = skipWait;
   runAction(engine::FadeTo::create(FadeDuration, BackdropOpacity));
 
+  windowFile = windowPath;
   window = AnimationSpriteNode::create(windowPath, "");
   if (!window) return false;
   window->retain();

@@ -114,6 +114,8 @@ class NewDialog : public engine::LayerColor {
   int32_t getCurrentPage() const { return currentPage; }
   const std::vector<MessageManager::Page>& getPages() const { return pages; }
   AnimationSpriteNode* getWindow() const { return window; }
+  // The window file as given to init.
+  const std::string& getWindowPath() const { return windowFile; }
   AnimationSpriteNode* getButtonSet() const { return buttonSet; }
   engine::Node* getPageRoot() const { return pageRoot; }
   const AnimationUiFactory::UiTable& getUiTable() const { return uiTable; }
@@ -121,8 +123,9 @@ class NewDialog : public engine::LayerColor {
  protected:
   int32_t currentPage = 0;
   std::vector<MessageManager::Page> pages;
-  engine::Node* pageRoot = nullptr;          // retained
-  AnimationSpriteNode* window = nullptr;     // retained
+  engine::Node* pageRoot = nullptr;       // retained
+  AnimationSpriteNode* window = nullptr;  // retained
+  std::string windowFile;
   AnimationSpriteNode* buttonSet = nullptr;  // retained
   AnimationUiFactory::UiTable uiTable;
   int32_t state = New;

@@ -11,50 +11,6 @@
 namespace host {
 namespace {
 
-bool isLeapYear(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int daysInMonth(int64_t year, int64_t month) {
-  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
-}
-
-// Days from 1970-01-01 to the civil date (proleptic Gregorian).
-int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-enum class ClockText { Ok, BadForm, NotACalendarTime, OutOfRange };
-
-// "YYYY-MM-DDTHH:MM:SSZ" (UTC, every field in its calendar range) or plain epoch seconds.
-ClockText parseClock(const std::string& s, int64_t& out) {
-  if (parseInt(s, out)) return out >= 0 && out <= HostOptions::MaxClock ? ClockText::Ok : ClockText::OutOfRange;
-  // Digits where the pattern has '9', the pattern's own character elsewhere.
-  static constexpr const char pattern[] = "9999-99-99T99:99:99Z";
-  if (s.size() != sizeof pattern - 1) return ClockText::BadForm;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const bool digit = s[i] >= '0' && s[i] <= '9';
-    if (pattern[i] == '9' ? !digit : s[i] != pattern[i]) return ClockText::BadForm;
-  }
-  auto field = [&](size_t at, size_t length) {
-    int64_t v = 0;
-    for (size_t i = at; i < at + length; ++i) v = v * 10 + (s[i] - '0');
-    return v;
-  };
-  const int64_t year = field(0, 4), month = field(5, 2), day = field(8, 2);
-  const int64_t hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
-  if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59 || second > 59) {
-    return ClockText::NotACalendarTime;
-  }
-  if (year < 1970) return ClockText::OutOfRange;
-  out = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
-  return ClockText::Ok;
-}
-
 // "WxH" with both sides in 1..16384.
 bool parseSize(const std::string& s, int& width, int& height) {
   const size_t x = s.find('x');
@@ -188,7 +144,7 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
     } else if (a == "--clock") {
       if (!value(v)) return r;
       int64_t t = 0;
-      switch (parseClock(v, t)) {
+      switch (parseClock(v, HostOptions::MaxClock, t)) {
         case ClockText::Ok:
           break;
         case ClockText::BadForm:
@@ -229,8 +185,9 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
 std::string checkScriptAgainstOptions(const HostOptions& options, const InputScript& script) {
   if (!options.clock) {
     for (const InputEvent& e : script.events) {
-      if (e.kind == InputEvent::Kind::ClockStep) {
-        return "line " + std::to_string(e.line) + ": clock-step needs a fixed clock (--clock)";
+      if (e.kind == InputEvent::Kind::ClockStep || e.kind == InputEvent::Kind::ClockSet) {
+        return "line " + std::to_string(e.line) + ": " +
+               (e.kind == InputEvent::Kind::ClockStep ? "clock-step" : "clock-set") + " needs a fixed clock (--clock)";
       }
     }
   }
@@ -272,8 +229,20 @@ std::string hostUsage() {
        "                      WHEN: seconds of game time (1.5) or a frame number (f90)\n"
        "                      tap X Y [ID] | down ID X Y | move ID X Y | up ID X Y | cancel ID\n"
        "                      key CODE | keydown CODE | keyup CODE (6 is the back key)\n"
-       "                      background | foreground | clock-step SECONDS (needs --clock) | end\n"
-       "                      type WORD (into the text field opened last)\n"
+       "                      back | tap-ui KEY (a widget of the top dialog or the scene by its key)\n"
+       "                      drag X1 Y1 X2 Y2 [X Y ...] (a point a frame) | swipe X1 Y1 X2 Y2 [FRAMES]\n"
+       "                      pinch CX CY FROM TO [FRAMES] | type TEXT | return (the focused edit box)\n"
+       "                      background | foreground | clock-step SECONDS | clock-set TIME (need --clock)\n"
+       "                      tz ZONE | http-server NAME PREFIX (then unscripted requests get no answer)\n"
+       "                      http NAME STATUS [delay FRAMES] [body TEXT] | http NAME drop [delay FRAMES]\n"
+       "                      video rewarded|not-rewarded|load-failure|show-failure | end\n"
+       "                      screenshot NAME (NAME.png: a picture of the next frame)\n"
+       "                      checks (a failed one ends the run with FILE:LINE and exit status 1):\n"
+       "                      expect-scene NAME | expect-dialog WINDOW|none\n"
+       "                      expect-seen text KEY|sound NAME|event NAME|attribution NAME|save [FILE]|share|\n"
+       "                      log TEXT (since the checks of an earlier frame; log: a line starting with TEXT)\n"
+       "                      expect-state dr-points N | rank N | harvests AREA N | flag N set|unset\n"
+       "                      (checks not due when the run is over run then, on the final state)\n"
        "                      (X, Y in design points, origin bottom-left; # starts a comment)\n"
        "  --clock TIME        fixed start time: epoch seconds or YYYY-MM-DDTHH:MM:SSZ (UTC, 1970 to 9999);\n"
        "                      it then moves with game time and clock-step\n"
@@ -296,6 +265,8 @@ std::string hostUsage() {
        "  firebase CALL(...)            a call to the analytics SDK; [no app] when it has no app\n"
        "  host CALL(...)                a call to the host activity\n"
        "  save FILE count N             a saved-game file written (save FILE failed CODE: not written)\n"
+       "  sound se NAME                 the game asked for an effect (#HASH when no bank loaded names it)\n"
+       "  expect WHAT: ok               a check of the script held (failed at line N: ... when not)\n"
        "  state boot count N            the game counted a start\n"
        "  queue start ENTRY             the event queue's entry now shown (name and arguments)\n"
        "  modal shown NODE | modal gone NODE   what joins or leaves the running scene's modal layer\n"

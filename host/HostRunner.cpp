@@ -4,8 +4,11 @@
 #include "data/GameState.h"
 #include "data/GameStateHeader.h"
 #include "data/StateFileManager.h"
+#include "data/TextKeyWatch.h"
 #include "dialogs/MessageDialog.h"
+#include "dialogs/NewDialog.h"
 #include "platform/audio/AudioKitControl.h"
+#include "platform/audio/Bank.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Director.h"
@@ -13,6 +16,7 @@
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/GLView.h"
+#include "platform/engine/HttpClient.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/TransitionScene.h"
@@ -27,6 +31,10 @@
 #include "scenes/AppEntry.h"
 #include "scenes/BaseScene.h"
 #include "scenes/GameApplication.h"
+#include "services/NameHash.h"
+#include "services/SoundManager.h"
+#include "toolkit/AnimationSpriteNode.h"
+#include "toolkit/AnimationUiFactory.h"
 
 #include <cxxabi.h>
 
@@ -35,6 +43,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iomanip>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <typeinfo>
@@ -62,6 +71,14 @@ std::string numberText(double v) {
 }
 
 std::string yesNo(bool v) { return v ? "yes" : "no"; }
+
+// The bank an audio kit "loadBank" call made; 0 for any other call or a failed load.
+int loadedBankId(const standin::Call& call) {
+  if (call.name != "loadBank" || call.args.empty()) return 0;
+  if (const int32_t* id = std::get_if<int32_t>(&call.args.back())) return *id;
+  if (const int64_t* id = std::get_if<int64_t>(&call.args.back())) return static_cast<int>(*id);
+  return 0;
+}
 
 // "2023-05-01T03:00:00Z".
 std::string formatUtc(int64_t epochSeconds) {
@@ -198,6 +215,9 @@ HostRunner::HostRunner(HostOptions options) : options_(std::move(options)) {}
 
 HostRunner::~HostRunner() {
   StateFileManager::getInstance()->setWriteObserver(nullptr);
+  qfglib::SoundManager::getInstance().setSeObserver(nullptr);
+  setTextKeyWatcher(nullptr);
+  if (!servers_.empty()) engine::HttpClient::getInstance()->clearScriptedAnswers();
   releaseGameApplication();
   os::setClock(nullptr);
   os::setSteadyClock(nullptr);
@@ -265,9 +285,12 @@ bool HostRunner::start() {
   firebaseSeen_ = firebase::FirebaseControl::log().size();
   dispatchSeen_ = director()->getEventDispatcher()->getLastEventSerial();
   StateFileManager::getInstance()->setWriteObserver([this](const std::string& name, uint64_t count, uint32_t result) {
-    saves_.emplace_back(os::monotonicNanos(), result == 0 ? "save " + name + " count " + std::to_string(count)
-                                                          : "save " + name + " failed " + std::to_string(result));
+    told_.emplace_back(os::monotonicNanos(), result == 0 ? "save " + name + " count " + std::to_string(count)
+                                                         : "save " + name + " failed " + std::to_string(result));
   });
+  qfglib::SoundManager::getInstance().setSeObserver(
+      [this](uint32_t hash) { told_.emplace_back(os::monotonicNanos(), "sound se " + effectName(hash)); });
+  setTextKeyWatcher([this](const std::string& key) { textSeen_[key] = ++textSerial_; });
 
   // The window the engine's Java side makes before launching: frame size and safe-area insets.
   engine::GLView* view = engine::GLView::createWithFrameSize(
@@ -406,6 +429,37 @@ bool HostRunner::runUntil(const std::function<bool()>& done, int64_t maxFrames) 
   return false;
 }
 
+std::string HostRunner::effectName(uint32_t hash) const {
+  // The banks loaded so far, those not yet logged included.
+  const standin::CallLog& audio = audio::AudioKitControl::log();
+  std::vector<int> banks = bankIds_;
+  for (size_t i = std::min(audioSeen_, audio.size()); i < audio.size(); ++i) {
+    const standin::Call& call = audio.calls()[i];
+    if (const int id = loadedBankId(call)) banks.push_back(id);
+  }
+  for (auto id = banks.rbegin(); id != banks.rend(); ++id) {
+    const audio::Bank* bank = audio::AudioKitControl::bank(*id);
+    for (int i = 0; bank && i < bank->soundCount(); ++i) {
+      if (qfglib::nameHash(bank->soundName(i)) == hash) return bank->soundName(i);
+    }
+  }
+  return "#" + std::to_string(hash);
+}
+
+void HostRunner::finish() {
+  if (!started_) return;
+  collect();
+  const char* why = director()->isEnded() ? "the game ended before it" : "the run stopped before it";
+  for (; nextEvent_ < script_.events.size() && failure_.empty(); ++nextEvent_) {
+    const InputEvent& event = script_.events[nextEvent_];
+    if (event.isCheck()) {
+      check(event);
+    } else {
+      observe("input " + event.describe() + ": not given, " + why);
+    }
+  }
+}
+
 void HostRunner::deliverDue() {
   // Due before this frame: by frame number, or by the game time the frame starts at.
   auto due = [this](const InputEvent& e) {
@@ -417,15 +471,45 @@ void HostRunner::deliverDue() {
   std::vector<InputEvent> pending;
   pending.swap(pending_);
   for (const InputEvent& event : pending) deliver(event);
+  // The rest of the gestures begun on earlier frames, in the order they were scheduled.
+  std::vector<std::pair<int64_t, InputEvent>> later;
+  later.swap(later_);
+  for (auto& [frame, event] : later) {
+    if (frame <= frame_ && !isEnded()) {
+      deliver(event);
+    } else {
+      later_.emplace_back(frame, std::move(event));
+    }
+  }
 }
 
 void HostRunner::deliver(const InputEvent& event) {
   using Kind = InputEvent::Kind;
-  if (!started_) return;  // nothing to deliver to before the start
-  collect();              // what came before the input is told before it
+  if (!started_ || !failure_.empty()) return;  // nothing to deliver to before the start or after a failure
+  collect();                                   // what came before the input is told before it
+  if (event.isCheck()) return check(event);
+  switch (event.kind) {
+    case Kind::TapUi:
+      if (background_) break;
+      return deliverTapUi(event);
+    case Kind::Drag:
+    case Kind::Pinch:
+      if (background_) break;
+      return deliverGesture(event);
+    case Kind::Type:
+    case Kind::Return:
+    case Kind::ClockSet:
+    case Kind::TimeZone:
+    case Kind::HttpServer:
+    case Kind::HttpAnswer:
+    case Kind::Video:
+      return deliverWorld(event);
+    default:
+      break;
+  }
   engine::GLView* view = director()->getOpenGLView();
-  const bool isTouchOrKey = event.kind != Kind::Background && event.kind != Kind::Foreground &&
-                            event.kind != Kind::ClockStep && event.kind != Kind::Screenshot && event.kind != Kind::End;
+  const bool isTouchOrKey =
+      event.kind <= Kind::KeyUp || event.kind == Kind::TapUi || event.kind == Kind::Drag || event.kind == Kind::Pinch;
   if (isTouchOrKey && background_) {
     observe("input " + event.describe() + ": dropped, the app is in the background");
     return;
@@ -483,14 +567,6 @@ void HostRunner::deliver(const InputEvent& event) {
         clock_->setMicros(static_cast<int64_t>(std::clamp(target, 0.0, static_cast<double>(limit))));
       }
       break;
-    case Kind::Type:
-      // As the keyboard of the field opened last.
-      if (engine::EditBox::getLiveBoxes().empty()) {
-        told.push_back("no text field");
-      } else {
-        engine::EditBox::getLiveBoxes().back()->type(event.text);
-      }
-      break;
     case Kind::Screenshot:
       observe("input " + event.describe());
       pendingPicture_ = event.name;
@@ -498,6 +574,8 @@ void HostRunner::deliver(const InputEvent& event) {
     case Kind::End:
       observe("input end");
       scriptEnded_ = true;
+      break;
+    default:
       break;
   }
   if (isTouchOrKey) observe("input " + event.describe() + (told.empty() ? "" : ": " + joined(told)));
@@ -595,8 +673,8 @@ void HostRunner::collect() {
   collectScenes(lines);
   collectStandInLogs(lines);
   collectDispatches(lines);
-  for (auto& save : saves_) lines.push_back(std::move(save));
-  saves_.clear();
+  for (auto& line : told_) lines.push_back(std::move(line));
+  told_.clear();
   std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [stamp, text] : lines) observe(text);
   collectState();
@@ -707,6 +785,7 @@ void HostRunner::collectStandInLogs(Stamped& out) {
   if (audio.size() < audioSeen_) audioSeen_ = 0;
   for (; audioSeen_ < audio.size(); ++audioSeen_) {
     const standin::Call& call = audio.calls()[audioSeen_];
+    if (const int id = loadedBankId(call)) bankIds_.push_back(id);
     if (verbose || call.name != "update") out.emplace_back(audio.stamp(audioSeen_), callText("audio", call));
   }
   const standin::CallLog& sdk = firebase::FirebaseControl::log();
@@ -728,6 +807,276 @@ void HostRunner::collectStandInLogs(Stamped& out) {
       const standin::Call& call = java.calls()[i];
       if (verbose || !isPolledHostCall(call.name)) out.emplace_back(java.stamp(i), callText("host", call));
     }
+  }
+}
+
+namespace {
+
+bool isInside(const engine::Node* node, const engine::Node* ancestor) {
+  for (; node; node = node->getParent()) {
+    if (node == ancestor) return true;
+  }
+  return false;
+}
+
+// What the running scene's modal layer holds (dialogs and overlays), bottom to top.
+std::vector<const engine::Node*> openDialogs() {
+  std::vector<const engine::Node*> dialogs;
+  const auto* scene = dynamic_cast<const BaseScene*>(director()->getRunningScene());
+  if (scene && scene->getModalLayer()) {
+    for (const engine::Node* child : scene->getModalLayer()->getChildren()) dialogs.push_back(child);
+  }
+  return dialogs;
+}
+
+// A dialog by its window file's name ("gr/common/anim/Window/Window_small.bin" is "Window_small"), or
+// by its type when it has no window file.
+std::string windowName(const engine::Node* dialog) {
+  const auto* withWindow = dynamic_cast<const NewDialog*>(dialog);
+  if (!withWindow || withWindow->getWindowPath().empty()) return className(typeid(*dialog).name());
+  const std::string& path = withWindow->getWindowPath();
+  const std::string file = path.substr(path.rfind('/') + 1);
+  return file.substr(0, file.rfind('.'));
+}
+
+bool isWithin(const engine::Node* node, const engine::Node* root, const engine::Node* except) {
+  return node && isInside(node, root) && !(except && isInside(node, except));
+}
+
+// The node of the widget under `key` in the tables of the nodes below `root`, left out those below
+// `except`; null when none.
+const AnimationSpriteNode* widgetNode(const std::string& key, const engine::Node* root, const engine::Node* except) {
+  for (const AnimationUiFactory::UiTable* table : AnimationUiFactory::UiTable::liveTables()) {
+    const std::shared_ptr<AnimUi> widget = table->find(key);
+    const AnimationSpriteNode* node = widget ? widget->getNode() : nullptr;
+    if (isWithin(node, root, except)) return node;
+  }
+  return nullptr;
+}
+
+// The keys of the widgets below `root` (not below `except`), sorted and joined.
+std::string widgetKeys(const engine::Node* root, const engine::Node* except) {
+  std::set<std::string> keys;
+  for (const AnimationUiFactory::UiTable* table : AnimationUiFactory::UiTable::liveTables()) {
+    for (const auto& [key, id] : table->nameToId) {
+      const auto widget = table->idToUi.find(id);
+      if (widget != table->idToUi.end() && widget->second && isWithin(widget->second->getNode(), root, except)) {
+        keys.insert(key);
+      }
+    }
+  }
+  std::string out;
+  for (const std::string& key : keys) out += (out.empty() ? "" : " ") + key;
+  return out.empty() ? "no widgets" : out;
+}
+
+std::string where(const InputScript& script, int line) {
+  return (script.file.empty() ? std::string("line ") : script.file + ":") + std::to_string(line);
+}
+
+}  // namespace
+
+void HostRunner::fail(const InputEvent& event, const std::string& why) {
+  observe("failed at line " + std::to_string(event.line) + ": " + event.describe() + ": " + why);
+  failure_ = where(script_, event.line) + ": " + event.describe() + ": " + why;
+  scriptEnded_ = true;
+}
+
+void HostRunner::deliverTapUi(const InputEvent& event) {
+  // The top dialog's widgets first, then the scene's own (outside its dialogs).
+  const engine::Scene* scene = director()->getRunningScene();
+  const std::vector<const engine::Node*> dialogs = openDialogs();
+  const auto* base = dynamic_cast<const BaseScene*>(scene);
+  const engine::Node* modal = base ? base->getModalLayer() : nullptr;
+  const AnimationSpriteNode* node = dialogs.empty() ? nullptr : widgetNode(event.name, dialogs.back(), nullptr);
+  if (!node && scene) node = widgetNode(event.name, scene, modal);
+  const std::optional<engine::Vec2> point = node ? node->getHitPoint() : std::nullopt;
+  if (!point) {
+    if (node) return fail(event, "the widget is not shown");
+    // What there is instead, for the script's author.
+    std::string there = scene ? runningSceneName() + " has " + widgetKeys(scene, modal) : "there is no scene";
+    if (!dialogs.empty()) {
+      there += ", its top dialog " + windowName(dialogs.back()) + " " + widgetKeys(dialogs.back(), nullptr);
+    }
+    return fail(event, "no widget of that key (" + there + ")");
+  }
+  // A finger reaches only what is on the screen; a widget scrolled away must be scrolled back first.
+  if (!BaseScene::getScreenRect().containsPoint(*point)) {
+    return fail(event, "the widget is off the screen, at (" + numberText(point->x) + ", " + numberText(point->y) + ")");
+  }
+  engine::GLView* view = director()->getOpenGLView();
+  std::vector<std::string> told;
+  told.push_back(dispatchTold("began", [&] { view->touchBegan(0, *point); }));
+  told.push_back(dispatchTold("ended", [&] { view->touchEnded(0, *point); }));
+  observe("input " + event.describe() + " at (" + numberText(point->x) + ", " + numberText(point->y) +
+          "): " + joined(told));
+  collect();
+}
+
+void HostRunner::deliverGesture(const InputEvent& event) {
+  // Down now, one move a frame along the path, up with the last move.
+  const std::vector<std::pair<int, const InputEvent::Path*>> fingers =
+      event.kind == InputEvent::Kind::Pinch
+          ? std::vector<std::pair<int, const InputEvent::Path*>>{{0, &event.path}, {1, &event.path2}}
+          : std::vector<std::pair<int, const InputEvent::Path*>>{{0, &event.path}};
+  observe("input " + event.describe());
+  auto touch = [&](InputEvent::Kind kind, int id, const std::pair<float, float>& at) {
+    InputEvent e = event;
+    e.kind = kind;
+    e.id = id;
+    e.x = at.first;
+    e.y = at.second;
+    return e;
+  };
+  for (const auto& [id, path] : fingers) deliver(touch(InputEvent::Kind::Down, id, path->front()));
+  const size_t points = event.path.size();
+  for (size_t i = 1; i < points; ++i) {
+    for (const auto& [id, path] : fingers) {
+      later_.emplace_back(frame_ + static_cast<int64_t>(i), touch(InputEvent::Kind::Move, id, (*path)[i]));
+    }
+  }
+  for (const auto& [id, path] : fingers) {
+    later_.emplace_back(frame_ + static_cast<int64_t>(points - 1), touch(InputEvent::Kind::Up, id, path->back()));
+  }
+}
+
+void HostRunner::deliverWorld(const InputEvent& event) {
+  using Kind = InputEvent::Kind;
+  switch (event.kind) {
+    case Kind::Type:
+    case Kind::Return: {
+      // The field being edited, else the newest one.
+      const auto& boxes = engine::EditBox::getLiveBoxes();
+      auto editing = std::find_if(boxes.begin(), boxes.end(), [](const engine::EditBox* b) { return b->isEditing(); });
+      engine::EditBox* box = editing != boxes.end() ? *editing : boxes.empty() ? nullptr : boxes.back();
+      if (!box) return fail(event, "no edit box");
+      observe("input " + event.describe());
+      if (event.kind == Kind::Type) {
+        box->type(event.text);
+      } else {
+        box->pressReturn();
+      }
+      break;
+    }
+    case Kind::ClockSet:
+      observe("input " + event.describe() +
+              (clock_ ? " (" + formatUtc(event.value) + ")" : ": ignored, the clock is not fixed"));
+      if (clock_) clock_->setMicros(event.value * 1000000);
+      break;
+    case Kind::TimeZone:
+      observe("input " + event.describe());
+      os::setTimeZone(event.name);
+      break;
+    case Kind::HttpServer:
+      observe("input " + event.describe());
+      // From the first server on, no request reaches the network: unscripted ones get no answer.
+      if (servers_.empty()) engine::HttpClient::getInstance()->setScriptedAnswers({});
+      servers_[event.name] = event.text;
+      break;
+    case Kind::HttpAnswer: {
+      observe("input " + event.describe());
+      engine::HttpClient::ScriptedAnswer answer;
+      answer.urlPrefix = servers_[event.name];
+      answer.status = static_cast<long>(event.value);
+      answer.body.assign(event.text.begin(), event.text.end());
+      answer.delayFrames = event.delayFrames;
+      answer.once = true;
+      answer.dropped = event.dropped;
+      engine::HttpClient::getInstance()->addScriptedAnswer(std::move(answer));
+      break;
+    }
+    case Kind::Video: {
+      observe("input " + event.describe());
+      javahost::RewardedScript video;
+      video.loadSucceeds = event.name != "load-failure";
+      video.showSucceeds = event.name != "show-failure";
+      video.rewarded = event.name == "rewarded";
+      javahost::HostScript::setRewardedScript(video);
+      break;
+    }
+    default:
+      break;
+  }
+  collect();
+}
+
+void HostRunner::check(const InputEvent& event) {
+  if (frame_ != checkFrame_) {
+    seenFrom_ = checkedUpTo_;
+    textFrom_ = textCheckedUpTo_;
+    checkFrame_ = frame_;
+  }
+  const std::string why = checkFails(event);
+  if (!why.empty()) return fail(event, why);
+  observe("expect " + event.describe().substr(7) + ": ok");
+  checkedUpTo_ = log_.size();
+  textCheckedUpTo_ = textSerial_;
+}
+
+std::string HostRunner::checkFails(const InputEvent& event) const {
+  using Kind = InputEvent::Kind;
+  switch (event.kind) {
+    case Kind::ExpectScene: {
+      const std::string running = runningSceneName();
+      return running == event.name ? "" : "the running scene is " + (running.empty() ? "none" : running);
+    }
+    case Kind::ExpectDialog: {
+      // By its window, or by its type ("MessageDialog", "SurveyAreaDialog").
+      const std::vector<const engine::Node*> dialogs = openDialogs();
+      const std::string top = dialogs.empty() ? "none" : windowName(dialogs.back());
+      const std::string type = dialogs.empty() ? "none" : className(typeid(*dialogs.back()).name());
+      if (event.name == top || event.name == type) return "";
+      if (dialogs.empty()) return "no dialog is open";
+      return "the top dialog is " + (top == type ? type : type + " " + top);
+    }
+    case Kind::ExpectSeen: {
+      if (event.name == "text") {
+        const auto seen = textSeen_.find(event.text);
+        return seen != textSeen_.end() && seen->second > textFrom_ ? "" : "not shown since the checks before";
+      }
+      // The observation lines that tell each kind.
+      auto matches = [&](const std::string& line) {
+        auto startsWith = [&](const std::string& head) { return line.rfind(head, 0) == 0; };
+        auto namedCall = [&](const std::string& head) {
+          const std::string quoted = head + "\"" + event.text + "\"";
+          return startsWith(quoted + ",") || startsWith(quoted + ")");
+        };
+        const std::string& k = event.name;
+        if (k == "sound") {
+          return line == "sound se " + event.text ||
+                 line == "sound se #" + std::to_string(qfglib::nameHash(event.text));
+        }
+        if (k == "event") return namedCall("firebase analytics::LogEvent(name=");
+        if (k == "attribution") return namedCall("host sendEvent(name=");
+        if (k == "save") return startsWith("save " + event.text) && line.find(" failed ") == std::string::npos;
+        if (k == "share") return startsWith("host SendScreenshot(");
+        return startsWith(event.text);
+      };
+      for (size_t i = seenFrom_; i < log_.size(); ++i) {
+        if (matches(log_[i].text)) return "";
+      }
+      return "not seen since the checks before";
+    }
+    case Kind::ExpectState: {
+      const GameState* state = GameState::getInstance();
+      int64_t actual = 0;
+      if (event.name == "dr-points") {
+        actual = state->drPoint;
+      } else if (event.name == "rank") {
+        actual = state->drRank;
+      } else if (event.name == "harvests") {
+        const auto area = state->surveyAreaStates.find(static_cast<uint32_t>(event.area));
+        if (area != state->surveyAreaStates.end()) {
+          for (const auto& [id, harvest] : area->second.morvilHarvestStates) actual += harvest.count;
+        }
+      } else {
+        actual = state->isCommonFlagSet(static_cast<flagtype::CommonFlag>(event.area)) ? 1 : 0;
+        return actual == event.value ? "" : std::string("the flag is ") + (actual ? "set" : "unset");
+      }
+      return actual == event.value ? "" : "it is " + std::to_string(actual);
+    }
+    default:
+      return "";
   }
 }
 

@@ -57,6 +57,9 @@ class HostRunner {
   // One frame: the script's events due now, then mainLoop(dt), then the observations.
   void step();
   void run(int64_t frames);
+  // Once the run is over: the script's checks that were not due yet run against the final state (a game
+  // that ended early is checked as it ended); input not given is logged as such.
+  void finish();
   // Runs until the predicate holds after a frame, or `maxFrames` frames have run; true when it held.
   bool runUntil(const std::function<bool()>& done, int64_t maxFrames);
 
@@ -96,6 +99,9 @@ class HostRunner {
   int64_t frame() const { return frame_; }
   // Game time: the sum of the frame deltas handed to the director (background frames included).
   double seconds() const { return elapsed_; }
+  // A check of the script that failed, or input it could not give (a widget key not on screen, no edit
+  // box to type into): "FILE:LINE: what was expected and what was found". The run ends there.
+  const std::string& failure() const { return failure_; }
   bool isEnded() const;
   bool inBackground() const { return background_; }
   // Type of the running scene ("LaunchScreen", "TransitionFade", ...), "" without one.
@@ -124,6 +130,16 @@ class HostRunner {
   // Hands one event to the view by `send` and tells what became of it ("began taken by NoticeScene").
   std::string dispatchTold(const char* phase, const std::function<void()>& send);
   void enterBackground();
+  // The input and world commands the scripts add to the touches and keys.
+  void deliverGesture(const InputEvent& event);
+  void deliverTapUi(const InputEvent& event);
+  void deliverWorld(const InputEvent& event);
+  void check(const InputEvent& event);
+  // What a failed check found ("" when it holds).
+  std::string checkFails(const InputEvent& event) const;
+  void fail(const InputEvent& event, const std::string& why);
+  // An effect's name in the banks loaded so far, else "#HASH".
+  std::string effectName(uint32_t hash) const;
 
   HostOptions options_;
   std::string error_;
@@ -136,10 +152,24 @@ class HostRunner {
   std::chrono::steady_clock::time_point lastFrame_;
   InputScript script_;
   size_t nextEvent_ = 0;
-  std::vector<InputEvent> pending_;  // given through the API, delivered before the next frame
+  std::vector<InputEvent> pending_;                    // given through the API, delivered before the next frame
+  std::vector<std::pair<int64_t, InputEvent>> later_;  // the rest of gestures, by frame
+  std::map<std::string, std::string> servers_;         // HTTP server names and their address prefixes
+  std::string failure_;
+  // expect-seen looks at the observations since the checks of an earlier frame: from seenFrom_ on.
+  size_t seenFrom_ = 0;
+  size_t checkedUpTo_ = 0;  // the log's size at the last check
+  // Text keys the tables handed out, by the serial of their latest lookup; text checks look at serials
+  // after textFrom_, as log checks look at lines from seenFrom_ on.
+  std::map<std::string, uint64_t> textSeen_;
+  uint64_t textSerial_ = 0;
+  uint64_t textFrom_ = 0;
+  uint64_t textCheckedUpTo_ = 0;
+  int64_t checkFrame_ = -1;  // the frame of the last check
   std::vector<Observation> log_;
   size_t switchesSeen_ = 0;
   size_t audioSeen_ = 0;
+  std::vector<int> bankIds_;  // the sound banks loaded, in order
   size_t firebaseSeen_ = 0;
   uint64_t dispatchSeen_ = 0;  // serial of the last event whose records were logged
   bool sdkHasApp_ = false;
@@ -147,7 +177,7 @@ class HostRunner {
   std::map<const engine::Scene*, std::string> sceneNames_;
   std::string currentEntry_;
   std::map<const engine::Node*, std::string> modalSeen_;
-  Stamped saves_;  // saved-game writes not yet logged
+  Stamped told_;  // saved-game writes and effects asked for, not yet logged
   PictureOptions pictures_;
   std::string pendingPicture_;
   std::vector<std::string> picturesWritten_;

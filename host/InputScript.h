@@ -1,11 +1,27 @@
 #pragma once
-// Timed input for the desktop host: touches and keys in design points, background and foreground,
-// clock steps, and pictures of the frame ("screenshot NAME": NAME.png in the screenshot folder). One event a line,
-// "WHEN COMMAND [ARGS]", where WHEN is seconds of game time ("1.5") or a frame number ("f90"); "#" starts a comment.
+// Timed input and checks for the desktop host. One event a line, "WHEN COMMAND [ARGS]", where WHEN is
+// seconds of game time ("1.5") or a frame number ("f90"); "#" starts a comment. Points are design points.
+//
+// Input:   tap X Y [ID] · down/move/up ID X Y · cancel ID · key/keydown/keyup CODE · back
+//          tap-ui KEY (the widget of that table key in the top dialog, else the running scene)
+//          drag X1 Y1 X2 Y2 [X Y ...] (one point a frame) · swipe X1 Y1 X2 Y2 [FRAMES]
+//          pinch CX CY FROM TO [FRAMES] (two fingers, FROM then TO points apart, side by side)
+//          type TEXT (the rest of the line, into the focused edit box) · return
+// World:   background · foreground · clock-step SECONDS · clock-set TIME · tz ZONE
+//          http-server NAME PREFIX · http NAME STATUS [delay FRAMES] [body TEXT] · http NAME drop
+//          [delay FRAMES] (the server's next answer) · video rewarded|not-rewarded|load-failure|
+//          show-failure (the next rewarded videos) · end
+// Pictures: screenshot NAME (NAME.png of the next frame in the screenshot folder)
+// Checks:  expect-scene NAME · expect-dialog WINDOW|none · expect-seen KIND [WHAT] with KIND one of
+//          text KEY (handed out by the text tables), sound NAME, event NAME, attribution NAME,
+//          save [FILE], share, log TEXT (seen since the checks of an earlier frame; log matches an
+//          observation starting with TEXT) ·
+//          expect-state dr-points N | rank N | harvests AREA N | flag N set|unset
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -26,10 +42,24 @@ struct InputEvent {
     Background,
     Foreground,
     ClockStep,
-    Type,
+    End,
     Screenshot,
-    End
+    TapUi,
+    Drag,
+    Pinch,
+    Type,
+    Return,
+    ClockSet,
+    TimeZone,
+    HttpServer,
+    HttpAnswer,
+    Video,
+    ExpectScene,
+    ExpectDialog,
+    ExpectSeen,
+    ExpectState,
   };
+  using Path = std::vector<std::pair<float, float>>;
 
   Kind kind = Kind::End;
   // Exactly one of the two is used: a frame number (1 is the first frame) or seconds of game time.
@@ -39,22 +69,32 @@ struct InputEvent {
   int id = 0;   // touch id
   float x = 0;  // design points
   float y = 0;
-  int key = 0;       // engine key code
-  double step = 0;   // clock step in seconds
-  std::string text;  // typed into the newest text field
-  std::string name;  // screenshot file name, a plain name ending in ".png"
-  int line = 0;      // where it came from
+  int key = 0;      // engine key code
+  double step = 0;  // clock step in seconds
+  int line = 0;     // where it came from
+  // Widget key, screenshot file (a plain name ending in ".png"), zone, server, outcome, scene, window,
+  // seen kind or state name.
+  std::string name;
+  std::string text;   // server address prefix, answer body, or what an expect-seen looks for
+  Path path;          // drag: every point; pinch: the first finger
+  Path path2;         // pinch: the second finger
+  int64_t value = 0;  // clock-set time, HTTP status, expected state value
+  int64_t area = 0;   // expect-state harvests
+  int delayFrames = 0;
+  bool dropped = false;
 
   // The first frame (1-based) that receives the event at frame delta dt: the first frame that starts
   // at or after its time.
   int64_t dueFrame(double dt) const;
   std::string describe() const;
+  bool isCheck() const { return kind >= Kind::ExpectScene; }
 };
 
 struct InputScript {
   std::vector<InputEvent> events;  // in file order; the host keeps that order within a frame
+  std::string file;                // where it was read from ("" when parsed from text)
 
-  // Game time of the last event at frame delta dt (0 when empty).
+  // Game time of the last event at frame delta dt, to the end of its gesture (0 when empty).
   double lastSeconds(double dt) const;
 };
 

@@ -13,4 +13,9 @@ bool parseInt(const std::string& text, int64_t& out);
 // or NaN.
 bool parseDouble(const std::string& text, double& out);
 
+enum class ClockText { Ok, BadForm, NotACalendarTime, OutOfRange };
+// "YYYY-MM-DDTHH:MM:SSZ" (UTC, every field in its calendar range, 1970 or later) or plain epoch seconds,
+// up to `latest`.
+ClockText parseClock(const std::string& text, int64_t latest, int64_t& out);
+
 }  // namespace host

@@ -58,6 +58,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   runner.run(frames);
+  runner.finish();
+  if (!runner.failure().empty()) {
+    std::fprintf(stderr, "glimmer-host: %s\n", runner.failure().c_str());
+    return 1;
+  }
   if (options.verbosity > 0) {
     std::printf("glimmer-host: ran %lld frames (%.3f s of game time) on %s, writable %s; running scene %s\n",
                 static_cast<long long>(runner.frame()), runner.seconds(), options.assets.c_str(),

@@ -140,6 +140,7 @@ void SoundManager::stopBgm() {
 void SoundManager::playSe(std::string_view name) { playSe(nameHash(name)); }
 
 void SoundManager::playSe(uint32_t hash) {
+  if (seObserver_) seObserver_(hash);
   if (initialized_ && bank_ != nullptr) bank_->play(*seMixer_, hash);
 }
 

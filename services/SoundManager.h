@@ -10,6 +10,7 @@
 #include "platform/audio/Audio.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -135,6 +136,9 @@ class SoundManager {
   // for a sound the bank lacks. Hot paths pass the hash.
   void playSe(std::string_view name);
   void playSe(uint32_t hash);
+  // Told the name hash of every effect asked for through playSe, played or not (for tools that watch
+  // the game); an empty function stops it.
+  void setSeObserver(std::function<void(uint32_t hash)> observer) { seObserver_ = std::move(observer); }
 
   // 0 (silent) to 1.
   void setBgmVolume(float volume);
@@ -143,6 +147,7 @@ class SoundManager {
 
  private:
   bool initialized_ = false;
+  std::function<void(uint32_t)> seObserver_;
   std::unique_ptr<Bgm> music_;
   std::unique_ptr<Bank> bank_;
   std::unique_ptr<Mixer> bgmMixer_;

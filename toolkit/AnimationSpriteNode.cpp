@@ -347,15 +347,28 @@ bool AnimationSpriteNode::isHit(const engine::Touch* touch) const { return isHit
 bool AnimationSpriteNode::isHitWithOffset(const engine::Touch* touch, const engine::Vec2& offset) const {
   if (!touch) return false;
   const engine::Vec2 point = touch->getLocation() + offset;
+  return findHitSprite([&](const engine::Node* node) {
+           const engine::Vec2 local = node->convertToNodeSpace(point);
+           const engine::Size& size = node->getContentSize();
+           return local.x >= 0 && local.x <= size.width && local.y >= 0 && local.y <= size.height;
+         }) != nullptr;
+}
+
+std::optional<engine::Vec2> AnimationSpriteNode::getHitPoint() const {
+  const engine::Node* sprite = findHitSprite([](const engine::Node*) { return true; });
+  if (!sprite) return std::nullopt;
+  const engine::Size& size = sprite->getContentSize();
+  return sprite->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+const engine::Node* AnimationSpriteNode::findHitSprite(const std::function<bool(const engine::Node*)>& accepts) const {
   for (int id = 0; id < getNumberOfNodes(); ++id) {
     const engine::Node* node = nodes_[id];
     if (!node || records_[id].kind != static_cast<int16_t>(AnimationNodeKind::Sprite)) continue;
     if (node->getDisplayedOpacity() < kMinHitOpacity || !isHierarchyVisible(node) || !isTouchable(node)) continue;
-    const engine::Vec2 local = node->convertToNodeSpace(point);
-    const engine::Size& size = node->getContentSize();
-    if (local.x >= 0 && local.x <= size.width && local.y >= 0 && local.y <= size.height) return true;
+    if (accepts(node)) return node;
   }
-  return false;
+  return nullptr;
 }
 
 bool AnimationSpriteNode::isHierarchyVisible(const engine::Node* node) {

@@ -16,8 +16,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,9 @@ class AnimationSpriteNode : public engine::Node {
   // instances are not tested.
   bool isHit(const engine::Touch* touch) const;
   bool isHitWithOffset(const engine::Touch* touch, const engine::Vec2& offset) const;
+  // A point (world space) that isHit accepts: the centre of the first touchable sprite shown; none
+  // when no sprite of the file can be hit.
+  std::optional<engine::Vec2> getHitPoint() const;
   // The node and every ancestor up to the root are visible.
   static bool isHierarchyVisible(const engine::Node* node);
 
@@ -137,6 +142,8 @@ class AnimationSpriteNode : public engine::Node {
   const SpriteParams& getRecords() const { return records_; }
 
  private:
+  // The first touchable sprite of this file shown (as isHit counts it) that `accepts`, or null.
+  const engine::Node* findHitSprite(const std::function<bool(const engine::Node*)>& accepts) const;
   void releaseContent();
   engine::Node* makeSceneNode(int id, AnimationNodeKind kind, const AnimationSpritePlayer::NodeParam& param,
                               bool& endlessEmitter);

@@ -6,6 +6,8 @@
 #include "platform/engine/Touch.h"
 #include "toolkit/AnimationSpriteNode.h"
 
+#include <algorithm>
+
 namespace {
 
 // Only the first finger reaches widgets.
@@ -33,9 +35,25 @@ std::shared_ptr<AnimUi> makeWidget(AnimationUiFactory::Kind kind, AnimationSprit
 
 }  // namespace
 
-AnimationUiFactory::UiTable::UiTable() { nameToId.max_load_factor(1.0f); }
+namespace {
+std::vector<const AnimationUiFactory::UiTable*>& liveTableList() {
+  static std::vector<const AnimationUiFactory::UiTable*> tables;
+  return tables;
+}
+}  // namespace
+
+AnimationUiFactory::UiTable::UiTable() {
+  nameToId.max_load_factor(1.0f);
+  liveTableList().push_back(this);
+}
+
+const std::vector<const AnimationUiFactory::UiTable*>& AnimationUiFactory::UiTable::liveTables() {
+  return liveTableList();
+}
 
 AnimationUiFactory::UiTable::~UiTable() {
+  auto& tables = liveTableList();
+  tables.erase(std::remove(tables.begin(), tables.end(), this), tables.end());
   for (auto& [id, widget] : idToUi) {
     if (widget) widget->releaseAnimNode();
   }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class AnimationSpriteNode;
 
@@ -25,6 +26,8 @@ class AnimationUiFactory {
 
     // The widget under the key, or null.
     std::shared_ptr<AnimUi> find(const std::string& key) const;
+    // Every table that exists now, oldest first (for tools that look widgets up by key).
+    static const std::vector<const UiTable*>& liveTables();
 
     std::unordered_map<std::string, uint64_t> nameToId;
     std::map<uint64_t, std::shared_ptr<AnimUi>> idToUi;  // ids 0, 1, 2, ... in registration order

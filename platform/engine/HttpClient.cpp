@@ -234,9 +234,10 @@ void HttpClient::send(HttpRequest* request) {
                                                  : std::vector<uint8_t>{}});
     scripted = scripted_;
     if (scripted) {
-      for (const auto& a : script_) {
-        if (url.compare(0, a.urlPrefix.size(), a.urlPrefix) == 0) {
-          canned = a;
+      for (auto a = script_.begin(); a != script_.end(); ++a) {
+        if (url.compare(0, a->urlPrefix.size(), a->urlPrefix) == 0) {
+          canned = *a;
+          if (a->once) script_.erase(a);
           break;
         }
       }
@@ -245,6 +246,11 @@ void HttpClient::send(HttpRequest* request) {
   if (scripted) {
     if (!canned) return failNow(request, "no scripted answer for this address");
     std::unique_ptr<HttpResponse> response(new HttpResponse(request));
+    if (canned->dropped) {
+      response->code_ = noAnswerStatus();
+      response->error_ = "the connection dropped";
+      return deliver(std::move(response), canned->delayFrames);
+    }
     response->code_ = canned->status;
     response->succeed_ = canned->status >= 200 && canned->status < 300;
     response->data_ = canned->body;
@@ -325,6 +331,12 @@ void HttpClient::setScriptedAnswers(std::vector<ScriptedAnswer> answers) {
   std::lock_guard<std::mutex> lock(mutex_);
   scripted_ = true;
   script_ = std::move(answers);
+}
+
+void HttpClient::addScriptedAnswer(ScriptedAnswer answer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  scripted_ = true;
+  script_.push_back(std::move(answer));
 }
 
 void HttpClient::clearScriptedAnswers() {

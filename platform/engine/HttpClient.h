@@ -54,14 +54,19 @@ class HttpClient {
 
   // Test double: while a script is set, requests whose address starts with a prefix get its canned
   // answer (after the given number of main-thread queue runs, i.e. frames) and never reach the
-  // network; other requests get no answer. The first matching prefix wins.
+  // network; other requests get no answer. The first matching prefix wins; an answer given once is
+  // used up by the request it answers.
   struct ScriptedAnswer {
     std::string urlPrefix;
     long status = 200;
     std::vector<uint8_t> body;
     int delayFrames = 0;
+    bool once = false;
+    bool dropped = false;  // the connection drops: the no-answer status, after the delay
   };
   void setScriptedAnswers(std::vector<ScriptedAnswer> answers);
+  // Appends one answer to the script (starting one when none is set).
+  void addScriptedAnswer(ScriptedAnswer answer);
   void clearScriptedAnswers();
 
   // Ordered log of sent requests and of deliveries, for tests.

@@ -123,6 +123,10 @@ TEST_F(HostCommandLineTest, BadScriptsAreRefusedWithTheirLineAndStatusTwo) {
       {"0x10 tap 1 2\n", {}, "line 1: time '0x10' is not seconds >= 0 or a frame number like f90"},
       {"1 tap inf 2\n", {}, "line 1: coordinate 'inf' is not a number"},
       {"1 tap 1 2\n2 jump\n", {}, "line 2: unknown command 'jump'"},
+      {"1 tap 1 2\n2 clock-set 0\n", {}, "line 2: clock-set needs a fixed clock (--clock)"},
+      {"1 expect-state gold 1\n", {}, "line 1: unknown game state 'gold' (dr-points, rank, harvests, flag)"},
+      {"1 http backup 200\n", {}, "line 1: unknown server 'backup' (declare it with http-server)"},
+      {"1 tap 1 2\n\n3 swipe 1 2 3 x\n", {}, "line 3: coordinate 'x' is not a number"},
   };
   for (const auto& row : rows) {
     std::ofstream(script) << row.text;
@@ -132,6 +136,22 @@ TEST_F(HostCommandLineTest, BadScriptsAreRefusedWithTheirLineAndStatusTwo) {
     EXPECT_EQ(outcome.status, 2) << row.text;
     EXPECT_EQ(outcome.err, "glimmer-host: " + script + ": " + row.error + "\n") << row.text;
   }
+}
+
+TEST_F(HostCommandLineTest, AFailedCheckEndsTheRunWithItsFileAndLineAndStatusOne) {
+  const std::string script = dir_.path() + "checks.script";
+  std::ofstream(script)
+      << "# the launch screen shows first\nf2 expect-scene LaunchScreen\nf3 expect-dialog Window_big\n";
+  const Outcome outcome = runHost({"--script", script, "--writable", dir_.path() + "w", "--quiet"}, dir_.path());
+  EXPECT_EQ(outcome.status, 1);
+  // The engine's and the sanitizer's own lines may surround the host's.
+  std::istringstream lines(outcome.err);
+  std::vector<std::string> told;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("glimmer-host: ", 0) == 0) told.push_back(line);
+  }
+  EXPECT_EQ(told,
+            std::vector<std::string>{"glimmer-host: " + script + ":3: expect-dialog Window_big: no dialog is open"});
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(InputScriptTest, ReadsEveryCommandWithItsArguments) {
   EXPECT_EQ(e[11].line, 14);
 }
 
-TEST(InputScriptTest, TypeTakesOneWord) {
+TEST(InputScriptTest, TypeTakesTheRestOfTheLine) {
   const auto parsed = parseInputScript("2 type Mika\n");
   ASSERT_EQ(parsed.error, "");
   ASSERT_EQ(parsed.script.events.size(), 1u);
@@ -55,7 +55,7 @@ TEST(InputScriptTest, TypeTakesOneWord) {
   EXPECT_EQ(parsed.script.events[0].text, "Mika");
   EXPECT_EQ(parsed.script.events[0].describe(), "type Mika");
   EXPECT_NE(parseInputScript("2 type\n").error, "");
-  EXPECT_NE(parseInputScript("2 type two words\n").error, "");
+  EXPECT_EQ(parseInputScript("2 type two  words  # a comment\n").script.events.at(0).text, "two  words");
 }
 
 TEST(InputScriptTest, TimesFallOnTheFirstFrameStartingAtOrAfterThem) {
@@ -67,6 +67,7 @@ TEST(InputScriptTest, TimesFallOnTheFirstFrameStartingAtOrAfterThem) {
   EXPECT_EQ(parsed.script.events[2].dueFrame(dt), 7);
   EXPECT_EQ(parsed.script.events[3].dueFrame(dt), 2);
   EXPECT_NEAR(parsed.script.lastSeconds(dt), 1.5, 1e-9);
+  EXPECT_NEAR(host::parseInputScript("1 swipe 0 0 10 10 30\n").script.lastSeconds(dt), 1.5, 1e-9);
 }
 
 TEST(InputScriptTest, BadLinesAreReportedWithTheirNumberAndNothingIsKept) {
@@ -93,6 +94,108 @@ TEST(InputScriptTest, BadLinesAreReportedWithTheirNumberAndNothingIsKept) {
   EXPECT_EQ(host::loadInputScript("/").error, "cannot read script /") << "a folder";
   EXPECT_EQ(host::loadInputScript("/dev/zero").error,
             "script /dev/zero is larger than " + std::to_string(host::MaxScriptBytes) + " bytes");
+}
+
+TEST(InputScriptTest, ReadsTheGestureWorldAndCheckCommands) {
+  const auto parsed = parseInputScript(
+      "1 tap-ui button_start\n"
+      "1 back\n"
+      "1 drag 10 20 30 40 50 60\n"
+      "1 swipe 0 0 100 50 2\n"
+      "1 pinch 320 500 100 300 2\n"
+      "1 type  Dr. Amanita Ray  # the name\n"
+      "1 return\n"
+      "1 clock-set 2023-05-08T03:00:00Z\n"
+      "1 tz America/New_York\n"
+      "1 http-server backup http://127.0.0.1:8080/\n"
+      "1 http backup 503 delay 4 body {\"error\": \"busy\"}\n"
+      "1 http backup drop delay 2\n"
+      "1 video load-failure\n"
+      "1 expect-scene TitleScene\n"
+      "1 expect-dialog none\n"
+      "1 expect-seen log input tap 0\n"
+      "1 expect-seen save ghsa.bin\n"
+      "1 expect-seen share\n"
+      "1 expect-state harvests 3 12\n"
+      "1 expect-state flag 40 unset\n");
+  ASSERT_EQ(parsed.error, "");
+  const auto& e = parsed.script.events;
+  ASSERT_EQ(e.size(), 20u);
+  EXPECT_EQ(e[0].kind, InputEvent::Kind::TapUi);
+  EXPECT_EQ(e[0].name, "button_start");
+  EXPECT_EQ(e[1].kind, InputEvent::Kind::Key);
+  EXPECT_EQ(e[1].key, 6);
+  const InputEvent::Path drag = {{10, 20}, {30, 40}, {50, 60}};
+  EXPECT_EQ(e[2].path, drag);
+  const InputEvent::Path swipe = {{0, 0}, {50, 25}, {100, 50}};
+  EXPECT_EQ(e[3].kind, InputEvent::Kind::Drag);
+  EXPECT_EQ(e[3].path, swipe);
+  const InputEvent::Path left = {{270, 500}, {220, 500}, {170, 500}}, right = {{370, 500}, {420, 500}, {470, 500}};
+  EXPECT_EQ(e[4].path, left);
+  EXPECT_EQ(e[4].path2, right);
+  EXPECT_EQ(e[5].text, "Dr. Amanita Ray");
+  EXPECT_EQ(e[6].kind, InputEvent::Kind::Return);
+  EXPECT_EQ(e[7].value, 1683514800);
+  EXPECT_EQ(e[8].name, "America/New_York");
+  EXPECT_EQ(e[9].text, "http://127.0.0.1:8080/");
+  EXPECT_EQ(e[10].value, 503);
+  EXPECT_EQ(e[10].delayFrames, 4);
+  EXPECT_EQ(e[10].text, "{\"error\": \"busy\"}");
+  EXPECT_TRUE(e[11].dropped);
+  EXPECT_EQ(e[11].delayFrames, 2);
+  EXPECT_EQ(e[12].name, "load-failure");
+  EXPECT_EQ(e[15].text, "input tap 0");
+  EXPECT_EQ(e[16].text, "ghsa.bin");
+  EXPECT_EQ(e[18].area, 3);
+  EXPECT_EQ(e[18].value, 12);
+  EXPECT_EQ(e[19].value, 0);
+  for (size_t i = 13; i < e.size(); ++i) EXPECT_TRUE(e[i].isCheck()) << i;
+}
+
+TEST(InputScriptTest, BadNewCommandsAreRefusedWithTheirLine) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"1 tap-ui", "line 1: 'tap-ui' takes a widget key"},
+      {"1 back now", "line 1: 'back' takes no arguments"},
+      {"1 drag 1 2", "line 1: 'drag' takes 2 to 601 points X Y"},
+      {"1 drag 1 2 3", "line 1: 'drag' takes 2 to 601 points X Y"},
+      {"1 drag 1 2 x 4", "line 1: coordinate 'x' is not a number"},
+      {"1 swipe 0 0 1 1 0", "line 1: frame count '0' is not 1 to 600"},
+      {"1 pinch 0 0 -5 10", "line 1: pinch distances are 0 or more"},
+      {"1 pinch 3e38 0 0 2e38", "line 1: pinch fingers would lie beyond the coordinate range"},
+      {"1 drag 1 2 1e39 4", "line 1: coordinate '1e39' is not a number"},
+      {"1 type", "line 1: 'type' needs the text to type"},
+      {"1 return 5", "line 1: too many arguments for 'return'"},
+      {"1 clock-set 2023-02-30T00:00:00Z",
+       "line 1: clock time '2023-02-30T00:00:00Z' is not epoch seconds or YYYY-MM-DDTHH:MM:SSZ up to "
+       "9999-12-31T23:59:59Z"},
+      {"1 tz ../../etc/passwd", "line 1: time zone '../../etc/passwd' is neither a POSIX zone nor a zone name"},
+      {"1 http-server web ftp://x/", "line 1: server address 'ftp://x/' does not start with http:// or https://"},
+      {"1 http web 200", "line 1: unknown server 'web' (declare it with http-server)"},
+      {"1 http web 200\n1 http-server web http://x/", "line 1: unknown server 'web' (declare it with http-server)"},
+      {"1 http-server web http://x/\n2 http web 99", "line 2: HTTP status '99' is not 100 to 599 or drop"},
+      {"1 http-server web http://x/\n2 http web 200 slowly",
+       "line 2: unknown HTTP answer option 'slowly' (delay FRAMES, body TEXT)"},
+      {"1 http-server web http://x/\n2 http web drop body x",
+       "line 2: unknown HTTP answer option 'body' (delay FRAMES, body TEXT)"},
+      {"1 http-server web http://x/\n2 http web 200 delay -1", "line 2: delay '-1' is not 0 to 100000 frames"},
+      {"1 video maybe", "line 1: unknown video outcome 'maybe' (rewarded, not-rewarded, load-failure, show-failure)"},
+      {"1 expect-scene", "line 1: 'expect-scene' takes a scene name"},
+      {"1 expect-seen smell roses",
+       "line 1: unknown kind 'smell' for expect-seen (text, sound, event, attribution, save, share, log)"},
+      {"1 expect-seen event", "line 1: 'expect-seen event' needs what to look for"},
+      {"1 expect-seen share twice", "line 1: too many arguments for 'expect-seen share'"},
+      {"1 expect-state gold 5", "line 1: unknown game state 'gold' (dr-points, rank, harvests, flag)"},
+      {"1 expect-state rank", "line 1: 'expect-state rank' needs a value"},
+      {"1 expect-state rank -1", "line 1: a value '-1' is not 0 to 4294967295"},
+      {"1 expect-state harvests 3", "line 1: 'expect-state harvests' needs a count"},
+      {"1 expect-state flag 40 maybe", "line 1: 'expect-state flag' needs set or unset after the number"},
+      {"1 expect-state dr-points 5 6", "line 1: too many arguments for 'expect-state dr-points'"},
+  };
+  for (const auto& [text, error] : rows) {
+    const auto parsed = parseInputScript(text);
+    EXPECT_EQ(parsed.error, error) << text;
+    EXPECT_TRUE(parsed.script.events.empty()) << text;
+  }
 }
 
 }  // namespace

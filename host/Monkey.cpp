@@ -156,10 +156,11 @@ int runMonkey(HostRunner& runner, uint32_t seed, int64_t frames, const std::func
 
   const size_t objects = engine::Ref::liveCount();
   const size_t bytes = residentBytes();
-  std::printf("glimmer-host: monkey seed %u: %.0f s of game time in %lld frames; survey scene left %.2f s after "
-              "the first back key; live objects %zu at the first tenth, %zu at the end; resident %.1f MB, %.1f MB\n",
-              seed, played, static_cast<long long>(runner.frame()), runner.seconds() - entered, objectsAtMark, objects,
-              static_cast<double>(bytesAtMark) / (1 << 20), static_cast<double>(bytes) / (1 << 20));
+  std::printf(
+      "glimmer-host: monkey seed %u: %.0f s of game time in %lld frames; survey scene left %.2f s after "
+      "the first back key; live objects %zu at the first tenth, %zu at the end; resident %.1f MB, %.1f MB\n",
+      seed, played, static_cast<long long>(runner.frame()), runner.seconds() - entered, objectsAtMark, objects,
+      static_cast<double>(bytesAtMark) / (1 << 20), static_cast<double>(bytes) / (1 << 20));
   if (static_cast<double>(objects) > static_cast<double>(objectsAtMark) * Growth + SlackObjects) {
     return failed("live engine objects grew from " + std::to_string(objectsAtMark) + " to " + std::to_string(objects));
   }

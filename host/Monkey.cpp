@@ -119,16 +119,19 @@ int runMonkey(HostRunner& runner, uint32_t seed, int64_t frames, const std::func
   constexpr size_t SlackObjects = 500;
   constexpr size_t SlackBytes = size_t{32} << 20;
   Monkey monkey(runner, seed);
-  const int64_t mark = std::max<int64_t>(1, frames / 10);
-  size_t objectsAtMark = 0, bytesAtMark = 0;
+  // The live objects change with the scene shown: the peaks of the first and the last tenth compare.
+  const int64_t tenth = std::max<int64_t>(1, frames / 10);
+  size_t objectsFirst = 0, objectsLast = 0, bytesFirst = 0;
   for (int64_t i = 1; i <= frames; ++i) {
     monkey.step();
     if (!runner.failure().empty()) return failed(runner.failure());
     if (runner.isEnded()) return failed("the game ended at frame " + std::to_string(runner.frame()));
     if (i % TrimEvery == 0) runner.dropSeenLogs();
-    if (i == mark) {
-      objectsAtMark = engine::Ref::liveCount();
-      bytesAtMark = residentBytes();
+    if (i <= tenth) {
+      objectsFirst = std::max(objectsFirst, engine::Ref::liveCount());
+      if (i == tenth) bytesFirst = residentBytes();
+    } else if (i > frames - tenth) {
+      objectsLast = std::max(objectsLast, engine::Ref::liveCount());
     }
   }
   monkey.stop();
@@ -154,18 +157,20 @@ int runMonkey(HostRunner& runner, uint32_t seed, int64_t frames, const std::func
   if (!left) return failed("the survey scene did not leave within 30 s of the back key");
   runner.dropSeenLogs();
 
-  const size_t objects = engine::Ref::liveCount();
+  objectsLast = std::max(objectsLast, engine::Ref::liveCount());
   const size_t bytes = residentBytes();
   std::printf(
       "glimmer-host: monkey seed %u: %.0f s of game time in %lld frames; survey scene left %.2f s after "
-      "the first back key; live objects %zu at the first tenth, %zu at the end; resident %.1f MB, %.1f MB\n",
-      seed, played, static_cast<long long>(runner.frame()), runner.seconds() - entered, objectsAtMark, objects,
-      static_cast<double>(bytesAtMark) / (1 << 20), static_cast<double>(bytes) / (1 << 20));
-  if (static_cast<double>(objects) > static_cast<double>(objectsAtMark) * Growth + SlackObjects) {
-    return failed("live engine objects grew from " + std::to_string(objectsAtMark) + " to " + std::to_string(objects));
+      "the first back key; live objects at most %zu in the first tenth, %zu in the last; resident %.1f MB "
+      "after the first tenth, %.1f MB at the end\n",
+      seed, played, static_cast<long long>(runner.frame()), runner.seconds() - entered, objectsFirst, objectsLast,
+      static_cast<double>(bytesFirst) / (1 << 20), static_cast<double>(bytes) / (1 << 20));
+  if (static_cast<double>(objectsLast) > static_cast<double>(objectsFirst) * Growth + SlackObjects) {
+    return failed("live engine objects grew from " + std::to_string(objectsFirst) + " to " +
+                  std::to_string(objectsLast));
   }
-  if (bytesAtMark && static_cast<double>(bytes) > static_cast<double>(bytesAtMark) * Growth + SlackBytes) {
-    return failed("resident memory grew from " + std::to_string(bytesAtMark) + " to " + std::to_string(bytes) +
+  if (bytesFirst && static_cast<double>(bytes) > static_cast<double>(bytesFirst) * Growth + SlackBytes) {
+    return failed("resident memory grew from " + std::to_string(bytesFirst) + " to " + std::to_string(bytes) +
                   " bytes");
   }
   return 0;

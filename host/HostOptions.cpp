@@ -38,7 +38,7 @@ bool parseInsets(const std::string& s, float (&out)[4]) {
 
 std::optional<int64_t> HostOptions::frameCount(double fallbackSeconds) const {
   if (frames) return *frames <= MaxFrames ? frames : std::nullopt;
-  const double count = std::ceil((seconds ? *seconds : fallbackSeconds) / dt - 1e-9);
+  const double count = std::ceil((seconds ? *seconds : fallbackSeconds) / smallestDt() - 1e-9);
   if (!(count <= static_cast<double>(MaxFrames))) return std::nullopt;
   return static_cast<int64_t>(std::max(0.0, count));
 }
@@ -100,6 +100,25 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       if (!parseDouble(v, number) || number <= 0 || number > 1) return fail("--dt takes seconds in (0, 1]");
       o.dt = number;
+    } else if (a == "--dt-jitter") {
+      if (!value(v)) return r;
+      const size_t comma = v.find(',');
+      double low = 0, high = 0;
+      if (comma == std::string::npos || !parseDouble(v.substr(0, comma), low) ||
+          !parseDouble(v.substr(comma + 1), high) || low <= 0 || high > 1 || low > high) {
+        return fail("--dt-jitter takes MIN,MAX seconds with 0 < MIN <= MAX <= 1, e.g. 0.008333,0.05");
+      }
+      o.dtJitter = std::make_pair(low, high);
+    } else if (a == "--monkey") {
+      if (!value(v)) return r;
+      if (!parseInt(v, whole) || whole < 0 || whole > UINT32_MAX)
+        return fail("--monkey takes a seed from 0 to 4294967295");
+      o.monkey = static_cast<uint32_t>(whole);
+    } else if (a == "--cut-save") {
+      if (!value(v)) return r;
+      if (!parseInt(v, whole) || whole < 0 || whole > HostOptions::MaxFrames)
+        return fail("--cut-save takes a frame number from 0 to " + std::to_string(HostOptions::MaxFrames));
+      o.cutSaveFrame = whole;
     } else if (a == "--frame-size") {
       if (!value(v)) return r;
       if (!parseSize(v, o.frameWidth, o.frameHeight))
@@ -166,6 +185,8 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.frames && o.seconds) return r.error = "give --frames or --seconds, not both", r;
+  if (o.monkey && !o.script.empty()) return r.error = "give --monkey or --script, not both", r;
+  if (o.dtJitter && o.realtime) return r.error = "give --dt-jitter or --realtime, not both", r;
   if (!o.frameCount(5.0)) {
     const std::string cap = std::to_string(HostOptions::MaxFrames);
     return r.error = o.seconds ? "--seconds with --dt makes more than " + cap + " frames"
@@ -213,6 +234,12 @@ std::string hostUsage() {
     << ")\n"
        "  --seconds S         run S seconds of game time\n"
        "  --dt SECONDS        fixed frame delta (default 1/60)\n"
+       "  --dt-jitter MIN,MAX each frame's delta drawn from [MIN, MAX] seconds (seeded through --seed)\n"
+       "  --monkey SEED       random taps, swipes, back keys and background trips instead of a script; at\n"
+       "                      the end the survey scene must leave on the back key within 30 s, and the\n"
+       "                      live engine objects and the memory of the last tenth of the run must stay\n"
+       "                      near those of the first tenth (exit status 1 when not)\n"
+       "  --cut-save FRAME    cut the first save on or after FRAME short part-way and exit with status 3\n"
        "  --realtime          pace frames every dt of wall time and pass the measured delta\n"
        "  --frame-size WxH    frame size in pixels (default 1080x1920)\n"
        "  --insets L,T,R,B    safe-area insets in frame pixels (default 0,0,0,0); they must leave a safe area\n"

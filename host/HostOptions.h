@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -20,6 +21,14 @@ struct HostOptions {
   std::optional<int64_t> frames;  // stop after this many frames
   std::optional<double> seconds;  // or after this much game time
   double dt = 1.0 / 60.0;         // fixed frame delta in seconds
+  // Each frame's delta drawn evenly from [min, max] seconds by a generator seeded through the seed seam.
+  std::optional<std::pair<double, double>> dtJitter;
+  // Random input from a generator of this seed instead of a script (see Monkey).
+  std::optional<uint32_t> monkey;
+  // The first save written on or after this frame is cut short part-way and the process exits at once
+  // with status CutSaveStatus, as a kill in the middle of the write would leave the files.
+  std::optional<int64_t> cutSaveFrame;
+  static constexpr int CutSaveStatus = 3;
   // Paced in real time: one frame every dt of wall time, each given the measured time since the last.
   bool realtime = false;
   int frameWidth = 1080;
@@ -46,7 +55,9 @@ struct HostOptions {
 
   // Frames to run: --frames, else --seconds / dt rounded up, else `fallbackSeconds` of frames;
   // nothing when that is more than MaxFrames.
+  // With --dt-jitter the smallest delta counts.
   std::optional<int64_t> frameCount(double fallbackSeconds) const;
+  double smallestDt() const { return dtJitter ? dtJitter->first : dt; }
   // The same with the fallback of a run without --frames or --seconds: five seconds, or one second past
   // the script's last event.
   std::optional<int64_t> frameCount(const InputScript& script) const;

@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iomanip>
@@ -259,6 +260,7 @@ bool HostRunner::start() {
     seeds_ = std::make_unique<os::FixedSeedSource>(*options_.seed);
     os::setSeedSource(seeds_.get());
   }
+  if (options_.dtJitter || options_.cutSaveFrame) jitter_.seed(os::nextSeed());
 
   // The host app's Java side; without it every host call gives its neutral answer.
   if (javahost::startJvm()) {
@@ -285,6 +287,7 @@ bool HostRunner::start() {
   firebaseSeen_ = firebase::FirebaseControl::log().size();
   dispatchSeen_ = director()->getEventDispatcher()->getLastEventSerial();
   StateFileManager::getInstance()->setWriteObserver([this](const std::string& name, uint64_t count, uint32_t result) {
+    if (result == 0 && options_.cutSaveFrame && frame_ >= *options_.cutSaveFrame) cutSaveShort(name, count);
     told_.emplace_back(os::monotonicNanos(), result == 0 ? "save " + name + " count " + std::to_string(count)
                                                          : "save " + name + " failed " + std::to_string(result));
   });
@@ -331,7 +334,8 @@ void HostRunner::observeConfiguration() {
   const std::optional<std::string> tz = os::timeZone();
   observe("config tz " + (!o.tz.empty() ? o.tz : tz ? *tz + " (TZ of the environment)" : std::string("system")));
   observe("config seed " + (o.seed ? std::to_string(*o.seed) : std::string("random")));
-  observe("config dt " + numberText(o.dt) + (o.realtime ? " realtime" : " fixed"));
+  observe("config dt " + (o.dtJitter ? numberText(o.dtJitter->first) + "-" + numberText(o.dtJitter->second) + " jitter"
+                                     : numberText(o.dt) + (o.realtime ? " realtime" : " fixed")));
   if (!javahost::isJvmRunning()) {
     observe("config activity none (no JVM: host calls give neutral answers)");
   } else if (o.activity) {
@@ -366,7 +370,9 @@ void HostRunner::step() {
   deliverDue();
   if (isEnded()) return;
   double dt = options_.dt;
-  if (options_.realtime) {
+  if (options_.dtJitter) {
+    dt = std::uniform_real_distribution<double>(options_.dtJitter->first, options_.dtJitter->second)(jitter_);
+  } else if (options_.realtime) {
     const auto now = std::chrono::steady_clock::now();
     if (frame_ == 1) lastFrame_ = now - std::chrono::microseconds(static_cast<int64_t>(options_.dt * 1e6));
     const auto due = lastFrame_ + std::chrono::microseconds(static_cast<int64_t>(options_.dt * 1e6));
@@ -642,6 +648,14 @@ void HostRunner::key(int code) {
   pending_.push_back(event);
 }
 
+void HostRunner::type(const std::string& text) {
+  InputEvent event = apiEvent(InputEvent::Kind::Type);
+  event.text = text;
+  pending_.push_back(event);
+}
+
+void HostRunner::pressReturn() { pending_.push_back(apiEvent(InputEvent::Kind::Return)); }
+
 void HostRunner::background() { deliver(apiEvent(InputEvent::Kind::Background)); }
 void HostRunner::foreground() { deliver(apiEvent(InputEvent::Kind::Foreground)); }
 
@@ -661,6 +675,32 @@ std::vector<Observation> HostRunner::observationsStartingWith(const std::string&
     if (o.text.rfind(prefix, 0) == 0) found.push_back(o);
   }
   return found;
+}
+
+void HostRunner::dropSeenLogs() {
+  collect();
+  log_.clear();
+  seenFrom_ = checkedUpTo_ = 0;
+  audio::AudioKitControl::clearLog();
+  audioSeen_ = 0;
+  firebase::FirebaseControl::clearLog();
+  firebaseSeen_ = 0;
+  director()->getEventDispatcher()->clearDispatchLog();
+}
+
+void HostRunner::cutSaveShort(const std::string& name, uint64_t count) {
+  // The file is rewritten in place: a write stopped part-way leaves the start of the new image.
+  const std::string path = (std::filesystem::path(options_.writable) / name).string();
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size < 2) std::_Exit(HostOptions::CutSaveStatus);
+  const auto kept = std::uniform_int_distribution<uintmax_t>(1, size - 1)(jitter_);
+  std::filesystem::resize_file(path, kept, ec);
+  std::printf("glimmer-host: frame %lld: save %s count %llu cut short at %llu of %llu bytes; process ended\n",
+              static_cast<long long>(frame_), name.c_str(), static_cast<unsigned long long>(count),
+              static_cast<unsigned long long>(kept), static_cast<unsigned long long>(size));
+  std::fflush(stdout);
+  std::_Exit(HostOptions::CutSaveStatus);
 }
 
 void HostRunner::observe(const std::string& text) {
@@ -854,17 +894,23 @@ const AnimationSpriteNode* widgetNode(const std::string& key, const engine::Node
   return nullptr;
 }
 
-// The keys of the widgets below `root` (not below `except`), sorted and joined.
-std::string widgetKeys(const engine::Node* root, const engine::Node* except) {
-  std::set<std::string> keys;
+// Calls `visit` with each widget node below `root` (not below `except`).
+void forEachWidget(const engine::Node* root, const engine::Node* except,
+                   const std::function<void(const std::string&, const AnimationSpriteNode*)>& visit) {
   for (const AnimationUiFactory::UiTable* table : AnimationUiFactory::UiTable::liveTables()) {
     for (const auto& [key, id] : table->nameToId) {
       const auto widget = table->idToUi.find(id);
-      if (widget != table->idToUi.end() && widget->second && isWithin(widget->second->getNode(), root, except)) {
-        keys.insert(key);
-      }
+      if (widget == table->idToUi.end() || !widget->second) continue;
+      const AnimationSpriteNode* node = widget->second->getNode();
+      if (isWithin(node, root, except)) visit(key, node);
     }
   }
+}
+
+// The keys of the widgets below `root` (not below `except`), sorted and joined.
+std::string widgetKeys(const engine::Node* root, const engine::Node* except) {
+  std::set<std::string> keys;
+  forEachWidget(root, except, [&](const std::string& key, const AnimationSpriteNode*) { keys.insert(key); });
   std::string out;
   for (const std::string& key : keys) out += (out.empty() ? "" : " ") + key;
   return out.empty() ? "no widgets" : out;
@@ -880,6 +926,22 @@ void HostRunner::fail(const InputEvent& event, const std::string& why) {
   observe("failed at line " + std::to_string(event.line) + ": " + event.describe() + ": " + why);
   failure_ = where(script_, event.line) + ": " + event.describe() + ": " + why;
   scriptEnded_ = true;
+}
+
+std::vector<std::pair<float, float>> HostRunner::widgetPoints() const {
+  const engine::Scene* scene = director()->getRunningScene();
+  const std::vector<const engine::Node*> dialogs = openDialogs();
+  const auto* base = dynamic_cast<const BaseScene*>(scene);
+  const engine::Node* root = dialogs.empty() ? scene : dialogs.back();
+  const engine::Node* except = dialogs.empty() && base ? base->getModalLayer() : nullptr;
+  std::vector<std::pair<float, float>> points;
+  if (!root) return points;
+  const engine::Rect screen = BaseScene::getScreenRect();
+  forEachWidget(root, except, [&](const std::string&, const AnimationSpriteNode* node) {
+    const std::optional<engine::Vec2> point = node->getHitPoint();
+    if (point && screen.containsPoint(*point)) points.emplace_back(point->x, point->y);
+  });
+  return points;
 }
 
 void HostRunner::deliverTapUi(const InputEvent& event) {

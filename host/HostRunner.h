@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +81,9 @@ class HostRunner {
   void touchUp(int id, float x, float y);
   void touchCancel(int id);
   void key(int code);
+  // Into the edit box being edited (else the newest one), as the script's type and return do.
+  void type(const std::string& text);
+  void pressReturn();
   void background();
   void foreground();
   // With a fixed clock only (else logged as ignored): moves "now" by that much, within the range of
@@ -93,6 +97,9 @@ class HostRunner {
   const std::vector<Observation>& observations() const { return log_; }
   // Observations whose text starts with `prefix`.
   std::vector<Observation> observationsStartingWith(const std::string& prefix) const;
+  // For long runs: forgets the observations and the stand-ins' call logs gathered so far, so memory
+  // stays flat (expect-seen checks look at the observations since then).
+  void dropSeenLogs();
   // Also print each observation to stdout as "[frame time] text".
   void setEcho(bool echo) { echo_ = echo; }
 
@@ -104,6 +111,8 @@ class HostRunner {
   const std::string& failure() const { return failure_; }
   bool isEnded() const;
   bool inBackground() const { return background_; }
+  // Where a finger would tap each widget shown on the screen: the top dialog's, else the scene's own.
+  std::vector<std::pair<float, float>> widgetPoints() const;
   // Type of the running scene ("LaunchScreen", "TransitionFade", ...), "" without one.
   std::string runningSceneName() const;
   GameApplication* application() const;
@@ -130,6 +139,9 @@ class HostRunner {
   // Hands one event to the view by `send` and tells what became of it ("began taken by NoticeScene").
   std::string dispatchTold(const char* phase, const std::function<void()>& send);
   void enterBackground();
+  // With --cut-save: leaves the file just written as a kill in the middle of its write would, then ends
+  // the process.
+  void cutSaveShort(const std::string& name, uint64_t count);
   // The input and world commands the scripts add to the touches and keys.
   void deliverGesture(const InputEvent& event);
   void deliverTapUi(const InputEvent& event);
@@ -184,6 +196,7 @@ class HostRunner {
   std::unique_ptr<os::ManualClock> clock_;
   std::unique_ptr<os::ManualClock> steadyClock_;  // with a fixed clock: moved by frames, not by clock steps
   std::unique_ptr<os::FixedSeedSource> seeds_;
+  std::mt19937 jitter_;  // frame deltas with --dt-jitter, and where a cut save stops
 };
 
 }  // namespace host

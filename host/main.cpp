@@ -1,11 +1,14 @@
 // glimmer-host: the desktop program that drives the game frame by frame and prints what it observes.
 
 #include "backup/BackupWiring.h"
+#include "data/GameState.h"
 #include "host/HostOptions.h"
 #include "host/HostRunner.h"
 #include "host/InputScript.h"
+#include "host/Monkey.h"
 #include "host/PictureOptions.h"
 #include "library/LibraryWiring.h"
+#include "survey/SurveyScene.h"
 #include "survey/SurveyWiring.h"
 
 #include <cstdio>
@@ -56,6 +59,16 @@ int main(int argc, char** argv) {
   if (!runner.start()) {
     std::fprintf(stderr, "glimmer-host: %s\n", runner.error().c_str());
     return 2;
+  }
+  if (const uint64_t count = GameState::getInstance()->serializeCount; count > 0 && options.verbosity > 0) {
+    std::printf("glimmer-host: resumed from save count %llu\n", static_cast<unsigned long long>(count));
+  }
+  if (options.monkey) {
+    const int status = host::runMonkey(runner, *options.monkey, frames, SurveyScene::createScene);
+    if (status == 0 && options.verbosity > 0) {
+      std::printf("glimmer-host: monkey run ended on %s\n", runner.runningSceneName().c_str());
+    }
+    return status;
   }
   runner.run(frames);
   runner.finish();

@@ -3,11 +3,20 @@
 #include "platform/engine/AutoreleasePool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace engine {
 
-Ref::~Ref() = default;
+namespace {
+std::atomic<size_t> live{0};
+}  // namespace
+
+Ref::Ref() { live.fetch_add(1, std::memory_order_relaxed); }
+
+Ref::~Ref() { live.fetch_sub(1, std::memory_order_relaxed); }
+
+size_t Ref::liveCount() { return live.load(std::memory_order_relaxed); }
 
 void Ref::retain() {
   assert(referenceCount_ > 0 && "retain on a deleted object");

@@ -4,6 +4,7 @@
 // reference to the autorelease pool, which releases it at the very end of the current frame.
 // Factories follow one pattern: new (std::nothrow), init(...), autorelease; null when init fails.
 
+#include <cstddef>
 #include <new>
 #include <utility>
 
@@ -21,9 +22,11 @@ class Ref {
   // Adds the object to the current autorelease pool (one release at frame end). Returns this.
   Ref* autorelease();
   unsigned getReferenceCount() const { return referenceCount_; }
+  // Objects made and not yet deleted, over the whole process.
+  static size_t liveCount();
 
  protected:
-  Ref() = default;
+  Ref();
 
  private:
   unsigned referenceCount_ = 1;

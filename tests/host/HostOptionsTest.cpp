@@ -50,6 +50,18 @@ TEST(HostOptions, ParsesEveryOption) {
   EXPECT_EQ(r.options.bannerHeight, 168);
 }
 
+TEST(HostOptions, ParsesTheRobustnessRuns) {
+  const auto jitter = parse({"--dt-jitter", "0.01,0.05", "--seconds", "1", "--cut-save", "90"});
+  ASSERT_EQ(jitter.error, "");
+  EXPECT_EQ(jitter.options.dtJitter, std::make_pair(0.01, 0.05));
+  EXPECT_EQ(jitter.options.cutSaveFrame, 90);
+  // Enough frames for the run even when every delta is the smallest.
+  EXPECT_EQ(jitter.options.frameCount(5.0), 100);
+  const auto monkey = parse({"--monkey", "4294967295"});
+  ASSERT_EQ(monkey.error, "");
+  EXPECT_EQ(monkey.options.monkey, 4294967295u);
+}
+
 TEST(HostOptions, TakesTheEdgesOfEveryRange) {
   const struct {
     std::vector<std::string> args;
@@ -92,6 +104,14 @@ TEST(HostOptions, RejectsBadValues) {
       {"--seed", "1.5"},
       {"--bogus"},
       {"--frames", "3", "--seconds", "1"},
+      {"--dt-jitter", "0.05"},
+      {"--dt-jitter", "0,0.05"},
+      {"--dt-jitter", "0.05,0.01"},
+      {"--dt-jitter", "0.01,1.5"},
+      {"--dt-jitter", "0.01,0.05", "--realtime"},
+      {"--monkey", "-1"},
+      {"--monkey", "1", "--script", "s.txt"},
+      {"--cut-save", "x"},
   };
   for (const auto& args : bad) {
     EXPECT_NE(parse(args).error, "") << args[0];
@@ -100,9 +120,10 @@ TEST(HostOptions, RejectsBadValues) {
 
 TEST(HostOptions, HelpListsTheOptions) {
   const std::string usage = host::hostUsage();
-  for (const char* opt : {"--assets", "--writable", "--frames", "--seconds", "--dt", "--frame-size", "--script",
-                          "--clock", "--tz", "--seed", "--quiet", "--verbose", "--help", "--version-code", "--offline",
-                          "--no-share", "--audio-fails", "--banner", "Log:"}) {
+  for (const char* opt : {"--assets",    "--writable",     "--frames",   "--seconds",  "--dt",          "--frame-size",
+                          "--script",    "--clock",        "--tz",       "--seed",     "--quiet",       "--verbose",
+                          "--help",      "--version-code", "--offline",  "--no-share", "--audio-fails", "--banner",
+                          "--dt-jitter", "--monkey",       "--cut-save", "Log:"}) {
     EXPECT_NE(usage.find(opt), std::string::npos) << opt;
   }
 }

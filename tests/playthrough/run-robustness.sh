@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Robustness runs of glimmer-host, each on a fresh writable folder with a fixed clock, time zone and seed.
+# usage: run-robustness.sh GLIMMER_HOST jitter|monkey|cut-save [MONKEY_SECONDS]
+#   jitter    the reference play-through with every frame's delta drawn from 1/120-1/20 s: its checks
+#             hold (no golden comparison: the frames differ)
+#   monkey    a monkey run of MONKEY_SECONDS (default 36000) at 1/60 s a frame; glimmer-host checks the
+#             survey scene can leave, the live objects and memory; then a new start must load its save
+#   cut-save  the play-through killed in the middle of a save at a frame drawn from the seed; a new
+#             start on the same folder must resume from the last save written whole
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+host=${1:?usage: run-robustness.sh GLIMMER_HOST jitter|monkey|cut-save [MONKEY_SECONDS]}
+run=${2:?usage: run-robustness.sh GLIMMER_HOST jitter|monkey|cut-save [MONKEY_SECONDS]}
+work=$(mktemp -d -t glimmer-robustness.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+fixed=(--clock 2023-05-01T03:00:00Z --tz Asia/Tokyo --seed 20230501 --writable "$work/writable")
+script=$here/playthrough.script
+
+# Runs glimmer-host with the fixed options and the given ones; stdout to $work/$name.out. Its status is
+# left in $status.
+play() {
+  local name=$1
+  shift
+  status=0
+  "$host" "${fixed[@]}" "$@" >"$work/$name.out" 2>"$work/$name.err" || status=$?
+}
+fail() {
+  echo "robustness ($run): $*" >&2
+  for f in "$work"/*.err; do grep '^glimmer-host' "$f" >&2 || tail -n 40 "$f" >&2; done
+  exit 1
+}
+# The boot count of a start that loads the saved game is above 1.
+expect_loaded() {
+  play resume --frames 120
+  [ "$status" -eq 0 ] || fail "the start after the run ended with status $status"
+  local boots
+  boots=$(grep -o 'state boot count [0-9]*' "$work/resume.out" | tail -n 1 | grep -o '[0-9]*$' || true)
+  [ "${boots:-0}" -gt 1 ] || fail "the start after the run did not load the saved game (boot count ${boots:-none})"
+}
+
+case "$run" in
+  jitter)
+    play jitter --script "$script" --dt-jitter 0.008333333,0.05
+    [ "$status" -eq 0 ] || fail "the play-through's checks failed (status $status)"
+    grep -q '^\[.*\] end$' "$work/jitter.out" || fail "the play-through did not reach its end"
+    grep -h '^glimmer-host: ran' "$work/jitter.out"
+    ;;
+  monkey)
+    # Under AddressSanitizer freed memory waits in a quarantine of up to 256 MB, which would read as growth.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16
+    play monkey --monkey 20230501 --seconds "${3:-36000}" --quiet
+    [ "$status" -eq 0 ] || fail "the monkey run failed (status $status)"
+    cat "$work/monkey.out"
+    expect_loaded
+    ;;
+  cut-save)
+    # A frame drawn from the seed within the play-through's first 4,000 frames, past the first save.
+    frame=$((100 + 20230501 % 3900))
+    play cut --script "$script" --cut-save "$frame"
+    [ "$status" -eq 3 ] || fail "the run was not ended in a save (status $status)"
+    grep -h 'cut short' "$work/cut.out"
+    cut=$(grep -o 'save [a-z]*\.bin count [0-9]* cut short' "$work/cut.out" | grep -o 'count [0-9]*' | grep -o '[0-9]*')
+    good=$(grep -o '\] save [a-z]*\.bin count [0-9]*$' "$work/cut.out" | tail -n 1 | grep -o '[0-9]*$')
+    [ "$good" -eq $((cut - 1)) ] || fail "the last save written whole has count $good, the cut one $cut"
+    expect_loaded
+    resumed=$(grep -o 'resumed from save count [0-9]*' "$work/resume.out" | grep -o '[0-9]*$' || true)
+    [ "${resumed:-0}" -eq "$good" ] || fail "resumed from save count ${resumed:-none}, not from the last good save $good"
+    echo "robustness (cut-save): resumed from save count $resumed after save $cut was cut short"
+    ;;
+  *)
+    fail "unknown run '$run'"
+    ;;
+esac

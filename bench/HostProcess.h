@@ -19,9 +19,9 @@ extern char** environ;
 namespace benchhost {
 
 struct HostRun {
-  bool ok = false;        // started and ended with status 0
-  double seconds = 0;     // wall time from spawn to exit
-  double peakRssMb = 0;   // the child's peak resident set, MiB
+  bool ok = false;       // started and ended with status 0
+  double seconds = 0;    // wall time from spawn to exit
+  double peakRssMb = 0;  // the child's peak resident set, MiB
 };
 
 // Runs `host` with `options`, then "--writable" and the fresh folder (with `writableLeaf` appended when

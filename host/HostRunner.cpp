@@ -7,6 +7,7 @@
 #include "data/TextKeyWatch.h"
 #include "dialogs/MessageDialog.h"
 #include "dialogs/NewDialog.h"
+#include "model/Mold.h"
 #include "platform/audio/AudioKitControl.h"
 #include "platform/audio/Bank.h"
 #include "platform/engine/Application.h"
@@ -33,6 +34,7 @@
 #include "scenes/GameApplication.h"
 #include "services/NameHash.h"
 #include "services/SoundManager.h"
+#include "survey/SurveyScene.h"
 #include "toolkit/AnimationSpriteNode.h"
 #include "toolkit/AnimationUiFactory.h"
 
@@ -1126,6 +1128,17 @@ std::string HostRunner::checkFails(const InputEvent& event) const {
         actual = state->drPoint;
       } else if (event.name == "rank") {
         actual = state->drRank;
+      } else if (event.name == "molds") {
+        const auto* survey = dynamic_cast<const SurveyScene*>(director()->getRunningScene());
+        if (!survey || !survey->getModel()) return "the survey scene is not running";
+        std::string slots;
+        for (const Mold::Properties& mold : survey->getModel()->getSurveyArea().getMoldManager().getMoldStates()) {
+          if (mold.state != Mold::Alive) continue;
+          ++actual;
+          slots += (slots.empty() ? " (on slot " : ", ") + std::to_string(mold.slotIndex);
+        }
+        if (actual != event.value) return "it is " + std::to_string(actual) + slots + (slots.empty() ? "" : ")");
+        return "";
       } else if (event.name == "harvests") {
         const auto area = state->surveyAreaStates.find(static_cast<uint32_t>(event.area));
         if (area != state->surveyAreaStates.end()) {

@@ -187,7 +187,7 @@ std::string parseSeen(const std::vector<std::string>& words, const std::string& 
 }
 
 std::string parseState(const std::vector<std::string>& words, InputEvent& event) {
-  if (words.size() < 3) return "'expect-state' takes dr-points N, rank N, harvests AREA N or flag N set|unset";
+  if (words.size() < 3) return "'expect-state' takes dr-points N, rank N, molds N, harvests AREA N or flag N set|unset";
   event.name = words[2];
   auto whole = [&](size_t i, int64_t& out, const char* what) -> std::string {
     if (i >= words.size()) return "'expect-state " + event.name + "' needs " + what;
@@ -198,7 +198,7 @@ std::string parseState(const std::vector<std::string>& words, InputEvent& event)
   };
   std::string error;
   size_t used = 0;
-  if (event.name == "dr-points" || event.name == "rank") {
+  if (event.name == "dr-points" || event.name == "rank" || event.name == "molds") {
     error = whole(3, event.value, "a value");
     used = 4;
   } else if (event.name == "harvests") {
@@ -213,7 +213,7 @@ std::string parseState(const std::vector<std::string>& words, InputEvent& event)
     event.value = words.size() >= 5 && words[4] == "set" ? 1 : 0;
     used = 5;
   } else {
-    return "unknown game state '" + event.name + "' (dr-points, rank, harvests, flag)";
+    return "unknown game state '" + event.name + "' (dr-points, rank, molds, harvests, flag)";
   }
   if (error.empty() && words.size() > used) error = "too many arguments for 'expect-state " + event.name + "'";
   return error;

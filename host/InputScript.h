@@ -16,7 +16,7 @@
 //          text KEY (handed out by the text tables), sound NAME, event NAME, attribution NAME,
 //          save [FILE], share, log TEXT (seen since the checks of an earlier frame; log matches an
 //          observation starting with TEXT) ·
-//          expect-state dr-points N | rank N | harvests AREA N | flag N set|unset
+//          expect-state dr-points N | rank N | molds N | harvests AREA N | flag N set|unset
 
 #include <cstddef>
 #include <cstdint>

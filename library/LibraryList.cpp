@@ -226,7 +226,8 @@ void LibraryList::update(float) {
   if (state == Entering && !background->isPlaying()) {
     background->setAnimation("normal");
     state = Idle;
-    tryToShowFirstTimeMessage();
+    // A bundle enters both of its lists at once; only the one shown tells the first-time message.
+    if (isVisible()) tryToShowFirstTimeMessage();
   } else if (state == Leaving && !background->isPlaying()) {
     removeFromParent();
   }

@@ -110,6 +110,7 @@ TEST_F(HostScriptTest, ChecksThatFailNameTheirLineAndWhatWasFound) {
       {"f2 expect-state dr-points 10", "it is 0"},
       {"f2 expect-state harvests 1 3", "it is 0"},
       {"f2 expect-state flag 40 unset", "the flag is set"},
+      {"f2 expect-state molds 0", "the survey scene is not running"},
   };
   for (const auto& [line, why] : rows) {
     host::HostRunner& run = play(std::string("f2 expect-scene LaunchScreen\n") + line + "\n", 3);

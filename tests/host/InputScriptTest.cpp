@@ -184,7 +184,7 @@ TEST(InputScriptTest, BadNewCommandsAreRefusedWithTheirLine) {
        "line 1: unknown kind 'smell' for expect-seen (text, sound, event, attribution, save, share, log)"},
       {"1 expect-seen event", "line 1: 'expect-seen event' needs what to look for"},
       {"1 expect-seen share twice", "line 1: too many arguments for 'expect-seen share'"},
-      {"1 expect-state gold 5", "line 1: unknown game state 'gold' (dr-points, rank, harvests, flag)"},
+      {"1 expect-state gold 5", "line 1: unknown game state 'gold' (dr-points, rank, molds, harvests, flag)"},
       {"1 expect-state rank", "line 1: 'expect-state rank' needs a value"},
       {"1 expect-state rank -1", "line 1: a value '-1' is not 0 to 4294967295"},
       {"1 expect-state harvests 3", "line 1: 'expect-state harvests' needs a count"},

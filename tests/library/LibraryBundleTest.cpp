@@ -5,6 +5,7 @@
 #include "data/MorvilDataUtils.h"
 #include "data/ZvkSurveyAreaId.h"
 #include "dialogs/DialogUtils.h"
+#include "dialogs/MessageDialog.h"
 #include "library/LibraryBundle.h"
 #include "library/LibraryDetail.h"
 #include "library/LibraryList.h"
@@ -127,6 +128,12 @@ TEST_F(LibraryBundleTest, TheGuideOpensByItselfUntilTheFirstTimeMessageWasClosed
   EXPECT_FALSE(shown(bundle->getGuideNode()));
   EXPECT_EQ(touchesBelow, below) << "the lists block touches below the book";
   bundle->removeFromParent();
+
+  // With a ZVK creature harvested the bundle holds two lists; the message still comes once.
+  harvestIn(1, 9001);
+  ASSERT_NE(open(1, true), nullptr);
+  EXPECT_EQ(modals<MessageDialog>().size(), 1u);
+  for (MessageDialog* message : modals<MessageDialog>()) message->removeFromParent();
 
   GameState::getInstance()->setCommonFlag(10);
   bundle = open(1, true);

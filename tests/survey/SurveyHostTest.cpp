@@ -38,7 +38,7 @@ TEST_F(SurveyHostTest, StartupScriptPlaysTheSurveyScene) {
   runner.setScript(loaded.script);
   runner.run(60 * 42);
   // In order: the overlay and its save, the first-run chain with the name, feeding, three harvests
-  // (a tap, then a swipe over two), and the way out.
+  // (a tap, then a swipe over two), and the way out to the room.
   const std::vector<std::string> milestones = {"scene-enter SurveyScene",
                                                "modal shown WeatherReport",
                                                "save ",
@@ -56,7 +56,8 @@ TEST_F(SurveyHostTest, StartupScriptPlaysTheSurveyScene) {
                                                "modal shown SurveyNotification",
                                                "firebase analytics::LogEvent(name=\"harvest_normal\")",
                                                "firebase analytics::LogEvent(name=\"harvest_normal\")",
-                                               "fade-start SurveyScene -> TitleScene"};
+                                               "fade-start SurveyScene -> RoomScene",
+                                               "scene-enter RoomScene"};
   long at = -1;
   for (const std::string& milestone : milestones) {
     const auto& log = runner.observations();

@@ -4,13 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "backup/BackupManager.h"
+#include "bench/LateGameFolder.h"
 #include "data/GameState.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
@@ -23,20 +22,9 @@ namespace {
 
 struct Service {
   Service() : sleeper([](std::chrono::microseconds) {}) {
-    auto* files = engine::FileUtils::getInstance();
-    files->setAssetRoot(GLIMMER_PACK_DIR);
-    std::string dir = (std::filesystem::temp_directory_path() / "glimmer-bench-XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) std::abort();
-    folder = dir + "/";
-    files->setWritablePath(folder);
-    GameState::getInstance()->initialize();
-    stateimages::buildLateGame(*GameState::getInstance());
     BackupManager::getInstance()->setServiceAddresses(server.timeUrl(), server.manifestUrl());
   }
-  ~Service() {
-    BackupManager::getInstance()->setServiceAddresses("", "");
-    std::filesystem::remove_all(folder);
-  }
+  ~Service() { BackupManager::getInstance()->setServiceAddresses("", ""); }
 
   // Runs frames until the run has reported; false after 10 s.
   static bool pumpUntil(const bool& done) {
@@ -81,7 +69,7 @@ struct Service {
 
   os::ScopedSleeper sleeper;
   backuptest::BackupTestServer server;
-  std::string folder;
+  benchmix::LateGameFolder folder;  // the pack, a scratch writable folder and a late-game state
   std::string id;
   std::string password;
 };

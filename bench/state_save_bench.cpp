@@ -10,12 +10,11 @@
 #include <algorithm>
 #include <chrono>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/LateGameFolder.h"
 #include "data/GameState.h"
 #include "data/GameStateHeader.h"
 #include "data/StateFileManager.h"
@@ -24,22 +23,12 @@
 
 namespace {
 
-// A late-game state in the game state, the pack as asset root and a scratch writable folder.
+// A late-game state in the game state, the pack as asset root, a scratch writable folder, and the
+// state's saved image.
 struct LateGame {
-  LateGame() {
-    auto* files = engine::FileUtils::getInstance();
-    files->setAssetRoot(GLIMMER_PACK_DIR);
-    std::string dir = (std::filesystem::temp_directory_path() / "glimmer-bench-XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) std::abort();
-    folder = dir + "/";
-    files->setWritablePath(folder);
-    GameState::getInstance()->initialize();
-    stateimages::buildLateGame(*GameState::getInstance());
-    image = stateimages::saveImage(*GameState::getInstance());
-  }
-  ~LateGame() { std::filesystem::remove_all(folder); }
+  LateGame() : image(stateimages::saveImage(*GameState::getInstance())) {}
 
-  std::string folder;
+  benchmix::LateGameFolder folder;  // made first: the image is taken from its state
   stateimages::Bytes image;
 };
 

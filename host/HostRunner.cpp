@@ -3,6 +3,8 @@
 #include "data/EventQueue.h"
 #include "data/GameState.h"
 #include "data/GameStateHeader.h"
+#include "data/LocalizeManager.h"
+#include "data/PreferencesState.h"
 #include "data/StateFileManager.h"
 #include "data/TextKeyWatch.h"
 #include "dialogs/MessageDialog.h"
@@ -19,6 +21,7 @@
 #include "platform/engine/GLView.h"
 #include "platform/engine/HttpClient.h"
 #include "platform/engine/Label.h"
+#include "platform/engine/LayerColor.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/TransitionScene.h"
 #include "platform/firebase/FirebaseControl.h"
@@ -41,6 +44,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -871,6 +875,18 @@ std::vector<const engine::Node*> openDialogs() {
   return dialogs;
 }
 
+// Shown dialogs below `node` that a dialog holds as its own children (an area's bundle opened inside
+// the book's contents), in drawing order: layers of a type of their own, not plain colour layers.
+void addNestedDialogs(const engine::Node* node, std::vector<const engine::Node*>& dialogs) {
+  for (const engine::Node* child : node->getChildren()) {
+    if (!child->isVisible()) continue;
+    if (dynamic_cast<const engine::LayerColor*>(child) && typeid(*child) != typeid(engine::LayerColor)) {
+      dialogs.push_back(child);
+    }
+    addNestedDialogs(child, dialogs);
+  }
+}
+
 // A dialog by its window file's name ("gr/common/anim/Window/Window_small.bin" is "Window_small"), or
 // by its type when it has no window file.
 std::string windowName(const engine::Node* dialog) {
@@ -1085,13 +1101,20 @@ std::string HostRunner::checkFails(const InputEvent& event) const {
       return running == event.name ? "" : "the running scene is " + (running.empty() ? "none" : running);
     }
     case Kind::ExpectDialog: {
-      // By its window, or by its type ("MessageDialog", "SurveyAreaDialog").
+      // By its window, or by its type ("MessageDialog", "SurveyAreaDialog"): the top dialog or one it
+      // holds open inside it.
       const std::vector<const engine::Node*> dialogs = openDialogs();
-      const std::string top = dialogs.empty() ? "none" : windowName(dialogs.back());
-      const std::string type = dialogs.empty() ? "none" : className(typeid(*dialogs.back()).name());
-      if (event.name == top || event.name == type) return "";
-      if (dialogs.empty()) return "no dialog is open";
-      return "the top dialog is " + (top == type ? type : type + " " + top);
+      if (dialogs.empty()) return event.name == "none" ? "" : "no dialog is open";
+      std::vector<const engine::Node*> shown{dialogs.back()};
+      addNestedDialogs(dialogs.back(), shown);
+      std::string names;
+      for (const engine::Node* dialog : shown) {
+        const std::string window = windowName(dialog);
+        const std::string type = className(typeid(*dialog).name());
+        if (event.name == window || event.name == type) return "";
+        names += (names.empty() ? "" : ", in it ") + (window == type ? type : type + " " + window);
+      }
+      return "the top dialog is " + names;
     }
     case Kind::ExpectSeen: {
       if (event.name == "text") {
@@ -1139,11 +1162,24 @@ std::string HostRunner::checkFails(const InputEvent& event) const {
         }
         if (actual != event.value) return "it is " + std::to_string(actual) + slots + (slots.empty() ? "" : ")");
         return "";
-      } else if (event.name == "harvests") {
-        const auto area = state->surveyAreaStates.find(static_cast<uint32_t>(event.area));
+      } else if (event.name == "harvests" || event.name == "new") {
+        const auto areaId = static_cast<uint32_t>(event.area);
+        const auto area = state->surveyAreaStates.find(areaId);
         if (area != state->surveyAreaStates.end()) {
-          for (const auto& [id, harvest] : area->second.morvilHarvestStates) actual += harvest.count;
+          for (const auto& [id, harvest] : area->second.morvilHarvestStates) {
+            actual += event.name == "new" ? (state->isNewMorvil(areaId, id) ? 1 : 0) : harvest.count;
+          }
         }
+      } else if (event.name == "language") {
+        actual = static_cast<int64_t>(LocalizeManager::getInstance()->getLangType());
+      } else if (event.name == "volumes") {
+        const auto* prefs = dynamic_cast<const PreferencesState*>(state->getExtraState(PreferencesState::Tag).get());
+        if (!prefs) return "the game state has no settings block";
+        const auto level = [](float volume) { return static_cast<int64_t>(std::lround(volume * 8)); };
+        const int64_t music = level(prefs->bgmVolume);
+        const int64_t effects = level(prefs->seVolume);
+        if (music == event.area && effects == event.value) return "";
+        return "they are " + std::to_string(music) + " " + std::to_string(effects);
       } else {
         actual = state->isCommonFlagSet(static_cast<flagtype::CommonFlag>(event.area)) ? 1 : 0;
         return actual == event.value ? "" : std::string("the flag is ") + (actual ? "set" : "unset");

@@ -187,7 +187,10 @@ std::string parseSeen(const std::vector<std::string>& words, const std::string& 
 }
 
 std::string parseState(const std::vector<std::string>& words, InputEvent& event) {
-  if (words.size() < 3) return "'expect-state' takes dr-points N, rank N, molds N, harvests AREA N or flag N set|unset";
+  if (words.size() < 3) {
+    return "'expect-state' takes dr-points N, rank N, molds N, harvests AREA N, new AREA N, language N, volumes "
+           "MUSIC EFFECTS or flag N set|unset";
+  }
   event.name = words[2];
   auto whole = [&](size_t i, int64_t& out, const char* what) -> std::string {
     if (i >= words.size()) return "'expect-state " + event.name + "' needs " + what;
@@ -201,9 +204,18 @@ std::string parseState(const std::vector<std::string>& words, InputEvent& event)
   if (event.name == "dr-points" || event.name == "rank" || event.name == "molds") {
     error = whole(3, event.value, "a value");
     used = 4;
-  } else if (event.name == "harvests") {
+  } else if (event.name == "harvests" || event.name == "new") {
     error = whole(3, event.area, "an area id");
     if (error.empty()) error = whole(4, event.value, "a count");
+    used = 5;
+  } else if (event.name == "language") {
+    error = whole(3, event.value, "a language number");
+    if (error.empty() && event.value > 3) error = "language " + words[3] + " is not 0 to 3";
+    used = 4;
+  } else if (event.name == "volumes") {
+    error = whole(3, event.area, "a music level");
+    if (error.empty()) error = whole(4, event.value, "an effects level");
+    if (error.empty() && (event.area > 8 || event.value > 8)) error = "volume levels are 0 to 8";
     used = 5;
   } else if (event.name == "flag") {
     error = whole(3, event.area, "a flag number");
@@ -213,7 +225,7 @@ std::string parseState(const std::vector<std::string>& words, InputEvent& event)
     event.value = words.size() >= 5 && words[4] == "set" ? 1 : 0;
     used = 5;
   } else {
-    return "unknown game state '" + event.name + "' (dr-points, rank, molds, harvests, flag)";
+    return "unknown game state '" + event.name + "' (dr-points, rank, molds, harvests, new, language, volumes, flag)";
   }
   if (error.empty() && words.size() > used) error = "too many arguments for 'expect-state " + event.name + "'";
   return error;
@@ -483,7 +495,7 @@ std::string InputEvent::describe() const {
       break;
     case Kind::ExpectState:
       s << "expect-state " << name;
-      if (name == "harvests" || name == "flag") s << " " << area;
+      if (name == "harvests" || name == "new" || name == "volumes" || name == "flag") s << " " << area;
       if (name == "flag") {
         s << (value ? " set" : " unset");
       } else {

@@ -16,7 +16,8 @@
 //          text KEY (handed out by the text tables), sound NAME, event NAME, attribution NAME,
 //          save [FILE], share, log TEXT (seen since the checks of an earlier frame; log matches an
 //          observation starting with TEXT) ·
-//          expect-state dr-points N | rank N | molds N | harvests AREA N | flag N set|unset
+//          expect-state dr-points N | rank N | molds N | harvests AREA N | new AREA N (creatures with
+//          the new mark) | language N | volumes MUSIC EFFECTS (levels 0-8) | flag N set|unset
 
 #include <cstddef>
 #include <cstdint>
@@ -79,7 +80,7 @@ struct InputEvent {
   Path path;          // drag: every point; pinch: the first finger
   Path path2;         // pinch: the second finger
   int64_t value = 0;  // clock-set time, HTTP status, expected state value
-  int64_t area = 0;   // expect-state harvests
+  int64_t area = 0;   // expect-state harvests and new: the area; volumes: the music level
   int delayFrames = 0;
   bool dropped = false;
 

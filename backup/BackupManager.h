@@ -6,8 +6,9 @@
 // and all use of the game state run on the main thread. Each run's network work runs on one detached
 // worker thread (os::threadLauncher), which reads no storage and touches no game state; it hands
 // every write, report and result back through the scheduler's run-on-main-thread queue, in order, and
-// never waits for them. Each request waits on its own shared state; the HTTP client answers on the
-// main thread.
+// never waits for them. Each request waits on its own shared state (in an os::WorkerCondition, so a
+// host stepping frames in lockstep sees the worker as waiting for the main thread); the HTTP client
+// answers on the main thread.
 //
 // Storage: the account, its token and digest and the restore code live in the protected credential
 // store (os::CredentialStore); the time stamps and the "restored or backed up" flag in the key-value
@@ -16,11 +17,11 @@
 // The 0.5 s pause at the end of a run goes through os::sleepFor; tests install their own sleeper.
 
 #include "platform/engine/Ref.h"
+#include "platform/os/Threads.h"
 
 #include <picojson.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -70,7 +71,7 @@ class BackupManager : public engine::Ref {
   // so an answer that comes after the worker stopped waiting still finds it alive.
   struct RequestState {
     std::mutex lock;
-    std::condition_variable signal;
+    os::WorkerCondition signal;
     bool done = false;
     int32_t status = 0;
     std::vector<uint8_t> body;  // kept only for a 200 answer within the cap

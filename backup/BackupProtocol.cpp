@@ -121,7 +121,7 @@ void BackupManager::ResponseCallbackForVGS(engine::HttpClient* /*client*/, engin
     if (code == 200) state->body = data;
   }
   state->done = true;
-  state->signal.notify_all();
+  state->signal.notifyAll();
 }
 
 int32_t BackupManager::SendRequestToVGS(const std::string& url, std::vector<uint8_t>& body, size_t limit) {
@@ -158,7 +158,7 @@ int32_t BackupManager::exchange(RequestType type, const std::string& url, const 
   request->release();
 
   std::unique_lock<std::mutex> hold(state->lock);
-  if (!state->signal.wait_for(hold, waitLimit(), [&] { return state->done; })) return 0;
+  if (!state->signal.waitFor(hold, waitLimit(), [&] { return state->done; })) return 0;
   body = std::move(state->body);
   return state->status;
 }

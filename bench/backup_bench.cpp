@@ -11,11 +11,11 @@
 #include "backup/BackupManager.h"
 #include "bench/LateGameFolder.h"
 #include "data/GameState.h"
+#include "platform/backupservice/LoopbackBackupService.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/UserDefault.h"
 #include "platform/os/Threads.h"
-#include "tests/backup/BackupTestServer.h"
 #include "tests/data/StateImages.h"
 
 namespace {
@@ -68,7 +68,7 @@ struct Service {
   }
 
   os::ScopedSleeper sleeper;
-  backuptest::BackupTestServer server;
+  backupservice::LoopbackBackupService server;
   benchmix::LateGameFolder folder;  // the pack, a scratch writable folder and a late-game state
   std::string id;
   std::string password;

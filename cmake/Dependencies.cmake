@@ -35,13 +35,11 @@ target_compile_definitions(glimmer_picojson INTERFACE PICOJSON_USE_INT64)
 if(GLIMMER_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
-# The loopback servers of the tests and benchmarks.
-if(GLIMMER_BUILD_TESTS OR GLIMMER_BUILD_BENCH)
-  # Debian builds cpp-httplib as a shared library; its pkg-config flags select the matching declarations.
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-  add_library(glimmer_httplib INTERFACE)
-  target_link_libraries(glimmer_httplib INTERFACE PkgConfig::HTTPLIB OpenSSL::SSL Threads::Threads)
-endif()
+# The loopback servers: the backup service stand-in (which the host runs too) and the tests' own.
+# Debian builds cpp-httplib as a shared library; its pkg-config flags select the matching declarations.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+add_library(glimmer_httplib INTERFACE)
+target_link_libraries(glimmer_httplib INTERFACE PkgConfig::HTTPLIB OpenSSL::SSL Threads::Threads)
 if(GLIMMER_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()

@@ -79,6 +79,9 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
     } else if (a == "--writable") {
       if (!value(o.writable)) return r;
       if (o.writable.empty()) return fail("--writable needs a folder");
+    } else if (a == "--backup-service") {
+      if (!value(o.backupService)) return r;
+      if (o.backupService.empty()) return fail("--backup-service needs a folder");
     } else if (a == "--script") {
       if (!value(o.script)) return r;
     } else if (a == "--tz") {
@@ -229,6 +232,9 @@ std::string hostUsage() {
     << defaultWritableDir()
     << ", created when missing;\n"
        "                      a folder that cannot be written is refused)\n"
+       "  --backup-service DIR  run the loopback backup service on 127.0.0.1 for the game's backup and\n"
+       "                      restore, keeping its accounts and backups in DIR (created when missing), so\n"
+       "                      a later run, on another writable folder, can restore what this one backed up\n"
        "  --frames N          run N frames (at most "
     << HostOptions::MaxFrames
     << ")\n"
@@ -259,6 +265,7 @@ std::string hostUsage() {
        "                      back | tap-ui KEY (a widget of the top dialog or the scene by its key)\n"
        "                      drag X1 Y1 X2 Y2 [X Y ...] (a point a frame) | swipe X1 Y1 X2 Y2 [FRAMES]\n"
        "                      pinch CX CY FROM TO [FRAMES] | type TEXT | return (the focused edit box)\n"
+       "                      edit NODE (the edit box on the top dialog's node NODE takes the focus)\n"
        "                      background | foreground | clock-step SECONDS | clock-set TIME (need --clock)\n"
        "                      tz ZONE | http-server NAME PREFIX (then unscripted requests get no answer)\n"
        "                      http NAME STATUS [delay FRAMES] [body TEXT] | http NAME drop [delay FRAMES]\n"
@@ -275,7 +282,11 @@ std::string hostUsage() {
        "                      (checks not due when the run is over run then, on the final state)\n"
        "                      (X, Y in design points, origin bottom-left; # starts a comment)\n"
        "  --clock TIME        fixed start time: epoch seconds or YYYY-MM-DDTHH:MM:SSZ (UTC, 1970 to 9999);\n"
-       "                      it then moves with game time and clock-step\n"
+       "                      it then moves with game time and clock-step. Frames then run in lockstep\n"
+       "                      with the game's worker threads and HTTP transfers: each frame waits (20 s\n"
+       "                      of wall time at most, else the run fails) until every transfer has\n"
+       "                      answered and every worker has returned or waits for the main thread or\n"
+       "                      for the steady clock, which moves by frames\n"
        "  --tz ZONE           time zone: a zone of the system's zone database (Asia/Tokyo) or a POSIX\n"
        "                      zone text (JST-9)\n"
        "  --seed N            seed of the gameplay random generators, 0 to 4294967295\n"
@@ -284,7 +295,8 @@ std::string hostUsage() {
        "  --help              this text\n\n"
        "Log: one line per observation, \"[FRAME TIMEs] WHAT\" (frame 0 is before the first frame), in the\n"
        "order things happened:\n"
-       "  config KEY VALUE              the run's configuration, first\n"
+       "  config KEY VALUE              the run's configuration, first (config backup-service: the\n"
+       "                                loopback service and its folder, never its port)\n"
        "  launched design WxH POLICY    the design size the game chose\n"
        "  scene-enter NAME | scene-exit NAME | end\n"
        "  fade-start FROM -> TO colour R,G,B duration S | fade-end FROM -> TO\n"

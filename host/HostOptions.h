@@ -44,8 +44,11 @@ struct HostOptions {
   bool noShare = false;                // the host activity cannot share
   int bannerWidth = 0;                 // banner pixel size the host activity measures; 0: its default
   int bannerHeight = 0;
-  bool audioFails = false;       // the audio kit stand-in's init fails
-  bool firebaseFails = false;    // the SDK stand-in's app creation fails
+  bool audioFails = false;     // the audio kit stand-in's init fails
+  bool firebaseFails = false;  // the SDK stand-in's app creation fails
+  // Runs the loopback backup service, keeping its accounts and backups in this folder, and points the
+  // game's backup at it; "" for none.
+  std::string backupService;
   std::string script;            // timed input events
   std::optional<int64_t> clock;  // fixed start time, seconds since the epoch
   std::string tz;                // time zone, e.g. "Asia/Tokyo"

@@ -1,5 +1,6 @@
 #include "host/HostRunner.h"
 
+#include "backup/BackupManager.h"
 #include "data/EventQueue.h"
 #include "data/GameState.h"
 #include "data/GameStateHeader.h"
@@ -12,6 +13,7 @@
 #include "model/Mold.h"
 #include "platform/audio/AudioKitControl.h"
 #include "platform/audio/Bank.h"
+#include "platform/backupservice/LoopbackBackupService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Director.h"
@@ -32,6 +34,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/LocalTime.h"
 #include "platform/os/SeedSource.h"
+#include "platform/os/Threads.h"
 #include "scenes/AppEntry.h"
 #include "scenes/BaseScene.h"
 #include "scenes/GameApplication.h"
@@ -78,6 +81,12 @@ std::string numberText(double v) {
 }
 
 std::string yesNo(bool v) { return v ? "yes" : "no"; }
+
+// Written and removed the way stored values are: a folder that refuses it would lose every save.
+bool isWritableFolder(const std::string& folder) {
+  const std::string probe = (std::filesystem::path(folder) / ".glimmer-host-probe").string();
+  return os::writeFileAtomically(probe, "probe", 5) && std::remove(probe.c_str()) == 0;
+}
 
 // The bank an audio kit "loadBank" call made; 0 for any other call or a failed load.
 int loadedBankId(const standin::Call& call) {
@@ -226,6 +235,11 @@ HostRunner::~HostRunner() {
   setTextKeyWatcher(nullptr);
   if (!servers_.empty()) engine::HttpClient::getInstance()->clearScriptedAnswers();
   releaseGameApplication();
+  if (backupService_) {
+    BackupManager::getInstance()->setServiceAddresses("", "");
+    engine::HttpClient::getInstance()->setNetworkPrefixes({});
+  }
+  if (lockstep_) os::setSleeper({});
   os::setClock(nullptr);
   os::setSteadyClock(nullptr);
   os::setSeedSource(nullptr);
@@ -247,19 +261,20 @@ bool HostRunner::start() {
     error_ = "cannot use the writable folder " + options_.writable;
     return false;
   }
-  // Written and removed the way stored values are: a folder that refuses it would lose every save.
-  const std::string probe = (std::filesystem::path(options_.writable) / ".glimmer-host-probe").string();
-  if (!os::writeFileAtomically(probe, "probe", 5) || std::remove(probe.c_str()) != 0) {
+  if (!isWritableFolder(options_.writable)) {
     error_ = "cannot write to the writable folder " + options_.writable;
     return false;
   }
   files->setWritablePath(options_.writable);
+  if (!options_.backupService.empty() && !startBackupService()) return false;
 
   if (options_.clock) {
     clock_ = std::make_unique<os::ManualClock>(*options_.clock * 1000000);
     os::setClock(clock_.get());
     steadyClock_ = std::make_unique<os::ManualClock>();
     os::setSteadyClock(steadyClock_.get());
+    lockstep_ = true;
+    os::setSleeper(os::sleepOnSteadyClock);
   }
   if (!options_.tz.empty()) os::setTimeZone(options_.tz);
   if (options_.seed) {
@@ -358,6 +373,45 @@ void HostRunner::observeConfiguration() {
           ", sdk=" + (o.firebaseFails ? "fails" : "ok") + ")");
   observe("config assets " + o.assets);
   observe("config writable " + o.writable);
+  if (backupService_) observe("config backup-service loopback, kept in " + o.backupService);
+}
+
+bool HostRunner::startBackupService() {
+  const std::string& folder = options_.backupService;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder) || !isWritableFolder(folder)) {
+    error_ = "cannot write to the backup service folder " + folder;
+    return false;
+  }
+  std::string why;
+  backupService_ = backupservice::LoopbackBackupService::open(folder, why);
+  if (!backupService_) {
+    error_ = "cannot use the backup service folder " + folder + ": " + why;
+    return false;
+  }
+  BackupManager::getInstance()->setServiceAddresses(backupService_->timeUrl(), backupService_->manifestUrl());
+  // Reached even once scripted HTTP servers keep every other request off the network.
+  engine::HttpClient::getInstance()->setNetworkPrefixes({backupService_->url("/")});
+  return true;
+}
+
+void HostRunner::settle() {
+  if (!lockstep_ || !failure_.empty()) return;
+  const engine::HttpClient* http = engine::HttpClient::getInstance();
+  const auto deadline = std::chrono::steady_clock::now() + SettleLimit;
+  while (os::runningWorkers() > 0 || http->getInFlightCount() > 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      failure_ = "frame " + std::to_string(frame_) + ": " + std::to_string(os::runningWorkers()) +
+                 " worker threads still running and " + std::to_string(http->getInFlightCount()) +
+                 " HTTP transfers still in flight after " + std::to_string(SettleLimit.count()) +
+                 " s of wall time; frames cannot go on in lockstep";
+      observe("failed: " + failure_);
+      scriptEnded_ = true;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
 }
 
 void HostRunner::setScript(InputScript script) {
@@ -374,6 +428,8 @@ void HostRunner::step() {
   if (!started_ || isEnded()) return;
   ++frame_;
   deliverDue();
+  // Input may have started a worker: it must be done with this frame's queue before the frame runs it.
+  settle();
   if (isEnded()) return;
   double dt = options_.dt;
   if (options_.dtJitter) {
@@ -391,8 +447,14 @@ void HostRunner::step() {
   picture.swap(pendingPicture_);
   if (picture.empty() && pictures_.wants(frame_)) picture = PictureOptions::fileNameFor(frame_);
   drawFrame(static_cast<float>(dt), picture);
+  // Workers woken by this frame's answers read the clocks before they move.
+  settle();
   if (clock_) clock_->advanceMicros(static_cast<int64_t>(dt * 1e6));
   if (steadyClock_) steadyClock_->advanceMicros(static_cast<int64_t>(dt * 1e6));
+  if (lockstep_) {
+    os::steadyClockMoved();
+    settle();
+  }
   elapsed_ += dt;
   collect();
 }
@@ -510,6 +572,7 @@ void HostRunner::deliver(const InputEvent& event) {
       return deliverGesture(event);
     case Kind::Type:
     case Kind::Return:
+    case Kind::Edit:
     case Kind::ClockSet:
     case Kind::TimeZone:
     case Kind::HttpServer:
@@ -865,6 +928,17 @@ bool isInside(const engine::Node* node, const engine::Node* ancestor) {
   return false;
 }
 
+// A node named so by itself or by the animation it belongs to (a window's "box_1").
+bool isNodeNamed(const engine::Node* node, const std::string& name) {
+  if (!node) return false;
+  if (node->getName() == name) return true;
+  for (const engine::Node* above = node->getParent(); above; above = above->getParent()) {
+    const auto* animation = dynamic_cast<const AnimationSpriteNode*>(above);
+    if (animation && animation->getNodeByName(name) == node) return true;
+  }
+  return false;
+}
+
 // What the running scene's modal layer holds (dialogs and overlays), bottom to top.
 std::vector<const engine::Node*> openDialogs() {
   std::vector<const engine::Node*> dialogs;
@@ -1036,6 +1110,23 @@ void HostRunner::deliverWorld(const InputEvent& event) {
       } else {
         box->pressReturn();
       }
+      break;
+    }
+    case Kind::Edit: {
+      // As a finger on the field would: the keyboard moves to it from any other.
+      const std::vector<const engine::Node*> dialogs = openDialogs();
+      engine::EditBox* target = nullptr;
+      for (engine::EditBox* box : engine::EditBox::getLiveBoxes()) {
+        if (isNodeNamed(box->getParent(), event.name) && (dialogs.empty() || isInside(box, dialogs.back()))) {
+          target = box;
+        }
+      }
+      if (!target) return fail(event, "no edit box on a node of that name in the top dialog");
+      observe("input " + event.describe());
+      for (engine::EditBox* box : engine::EditBox::getLiveBoxes()) {
+        if (box != target && box->isEditing()) box->dismiss();
+      }
+      if (!target->isEditing()) target->begin();
       break;
     }
     case Kind::ClockSet:

@@ -28,6 +28,9 @@ namespace os {
 class ManualClock;
 class FixedSeedSource;
 }  // namespace os
+namespace backupservice {
+class LoopbackBackupService;
+}  // namespace backupservice
 
 class GameApplication;
 
@@ -48,15 +51,22 @@ class HostRunner {
   HostRunner(const HostRunner&) = delete;
   HostRunner& operator=(const HostRunner&) = delete;
 
-  // Files, clock, seeds, host activity and SDK switches, the GL view with the frame size and insets;
-  // then the native entry, the context attributes and launch finished, and the configuration logged.
-  // False (with error()) when the asset pack is missing or the writable folder cannot be written (a
-  // probe file is written and removed the way stored values are written).
+  // Files, clock, seeds, host activity and SDK switches, the backup service, the GL view with the frame
+  // size and insets; then the native entry, the context attributes and launch finished, and the
+  // configuration logged. False (with error()) when the asset pack is missing, or the writable folder or
+  // the backup service's folder cannot be written (a probe file is written and removed the way stored
+  // values are written), or the service's store cannot be read.
+  // With a fixed clock the frames run in lockstep with the workers and the HTTP client (see step()),
+  // and os::sleepFor pauses for time of the steady clock, which frames move.
   bool start();
   const std::string& error() const { return error_; }
 
-  // One frame: the script's events due now, then mainLoop(dt), then the observations.
+  // One frame: the script's events due now, then mainLoop(dt), then the observations. In lockstep it
+  // waits after the events, after mainLoop and after moving the clocks until no worker of the thread
+  // launcher runs (each has returned or waits for the main thread or the steady clock) and no HTTP
+  // transfer is in flight; after SettleLimit of wall time the run fails instead.
   void step();
+  static constexpr std::chrono::seconds SettleLimit{20};
   void run(int64_t frames);
   // Once the run is over: the script's checks that were not due yet run against the final state (a game
   // that ended early is checked as it ended); input not given is logged as such.
@@ -133,6 +143,10 @@ class HostRunner {
   void collectState();
   // The event queue's entry being shown, and what the running scene's modal layer shows.
   void collectPresentations();
+  // Opens the loopback backup service on its folder and points the backup and the HTTP client at it.
+  bool startBackupService();
+  // In lockstep: waits until workers and transfers are settled (see step()).
+  void settle();
   void deliver(const InputEvent& event);
   void deliverDue();
   void drawFrame(float dt, const std::string& pictureName);
@@ -196,6 +210,8 @@ class HostRunner {
   std::unique_ptr<os::ManualClock> clock_;
   std::unique_ptr<os::ManualClock> steadyClock_;  // with a fixed clock: moved by frames, not by clock steps
   std::unique_ptr<os::FixedSeedSource> seeds_;
+  bool lockstep_ = false;
+  std::unique_ptr<backupservice::LoopbackBackupService> backupService_;
   std::mt19937 jitter_;  // frame deltas with --dt-jitter, and where a cut save stops
 };
 

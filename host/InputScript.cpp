@@ -285,6 +285,12 @@ std::string parseFree(const std::vector<std::string>& words, const std::string& 
     event.path2 = straightPath(at(from / 2, 1), at(to / 2, 1), frames);
     return "";
   }
+  if (command == "edit") {
+    event.kind = Kind::Edit;
+    if (!(error = needCount(words, 1, 1, "the name of the node an edit box sits on")).empty()) return error;
+    event.name = words[2];
+    return "";
+  }
   if (command == "type") {
     event.kind = Kind::Type;
     if (words.size() < 3) return "'type' needs the text to type";
@@ -461,6 +467,9 @@ std::string InputEvent::describe() const {
       break;
     case Kind::Return:
       s << "return";
+      break;
+    case Kind::Edit:
+      s << "edit " << name;
       break;
     case Kind::ClockSet:
       s << "clock-set " << value;

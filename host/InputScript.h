@@ -7,6 +7,7 @@
 //          drag X1 Y1 X2 Y2 [X Y ...] (one point a frame) · swipe X1 Y1 X2 Y2 [FRAMES]
 //          pinch CX CY FROM TO [FRAMES] (two fingers, FROM then TO points apart, side by side)
 //          type TEXT (the rest of the line, into the focused edit box) · return
+//          edit NODE (the edit box on the top dialog's node of that name takes the focus, as a tap on it)
 // World:   background · foreground · clock-step SECONDS · clock-set TIME · tz ZONE
 //          http-server NAME PREFIX · http NAME STATUS [delay FRAMES] [body TEXT] · http NAME drop
 //          [delay FRAMES] (the server's next answer) · video rewarded|not-rewarded|load-failure|
@@ -50,6 +51,7 @@ struct InputEvent {
     Pinch,
     Type,
     Return,
+    Edit,
     ClockSet,
     TimeZone,
     HttpServer,
@@ -73,8 +75,8 @@ struct InputEvent {
   int key = 0;      // engine key code
   double step = 0;  // clock step in seconds
   int line = 0;     // where it came from
-  // Widget key, screenshot file (a plain name ending in ".png"), zone, server, outcome, scene, window,
-  // seen kind or state name.
+  // Widget key, edit box node, screenshot file (a plain name ending in ".png"), zone, server, outcome,
+  // scene, window, seen kind or state name.
   std::string name;
   std::string text;   // server address prefix, answer body, or what an expect-seen looks for
   Path path;          // drag: every point; pinch: the first finger

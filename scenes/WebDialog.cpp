@@ -28,9 +28,6 @@ const char* const WebDialog::UrlPrefix = GLIMMER_WEB_SITE_URL;
 
 namespace {
 
-// The worker re-reads the installed steady clock at least this often while it waits.
-constexpr std::chrono::milliseconds kClockPollInterval(100);
-
 // Only web addresses go to the system browser: no other scheme a page may link to.
 bool isWebAddress(const std::string& address) {
   const auto startsWithNoCase = [&address](std::string_view prefix) {
@@ -253,21 +250,14 @@ bool WebDialog::loadTimedOut() {
 
 void WebDialog::releaseLoadTimeout() {
   if (!loadTimeoutShared) return;
-  {
-    std::lock_guard<std::mutex> lock(loadTimeoutShared->mutex);
-    loadTimeoutShared->released = true;
-  }
-  loadTimeoutShared->condition.notify_one();
+  std::lock_guard<std::mutex> lock(loadTimeoutShared->mutex);
+  loadTimeoutShared->released = true;
+  loadTimeoutShared->condition.notifyAll();
 }
 
 void WebDialog::waitForLoadTimeout(const std::shared_ptr<LoadTimeout>& shared, int64_t deadlineMicros) {
   std::unique_lock<std::mutex> lock(shared->mutex);
-  while (!shared->released) {
-    const int64_t left = deadlineMicros - os::steadyMicros();
-    if (left <= 0) return;
-    shared->condition.wait_for(
-        lock, std::min<std::chrono::microseconds>(std::chrono::microseconds(left), kClockPollInterval));
-  }
+  shared->condition.waitUntilSteady(lock, deadlineMicros, [&] { return shared->released; });
 }
 
 void WebDialog::update(float /*dt*/) {

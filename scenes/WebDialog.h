@@ -9,11 +9,11 @@
 
 #include "platform/engine/Layer.h"
 #include "platform/engine/Rect.h"
+#include "platform/os/Threads.h"
 #include "scenes/NowLoading.h"
 #include "services/CreateFunc.h"
 #include "toolkit/AnimationUiFactory.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -92,7 +92,7 @@ class WebDialog : public engine::Layer, public create_func<WebDialog> {
   // What the worker shares with the dialog; the worker keeps it alive for as long as it waits.
   struct LoadTimeout {
     std::mutex mutex;
-    std::condition_variable condition;
+    os::WorkerCondition condition;
     bool released = false;
   };
   static void waitForLoadTimeout(const std::shared_ptr<LoadTimeout>& shared, int64_t deadlineMicros);

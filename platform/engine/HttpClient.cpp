@@ -225,6 +225,7 @@ void HttpClient::send(HttpRequest* request) {
   const std::string& url = request->getUrl();
   bool scripted = false;
   std::optional<ScriptedAnswer> canned;
+  auto startsWith = [&url](const std::string& prefix) { return url.compare(0, prefix.size(), prefix) == 0; };
   {
     std::lock_guard<std::mutex> lock(mutex_);
     appendBounded(requestLog_, LoggedRequest{methodName(request->getRequestType()), url, request->getHeaders(),
@@ -235,12 +236,13 @@ void HttpClient::send(HttpRequest* request) {
     scripted = scripted_;
     if (scripted) {
       for (auto a = script_.begin(); a != script_.end(); ++a) {
-        if (url.compare(0, a->urlPrefix.size(), a->urlPrefix) == 0) {
+        if (startsWith(a->urlPrefix)) {
           canned = *a;
           if (a->once) script_.erase(a);
           break;
         }
       }
+      if (!canned) scripted = std::none_of(networkPrefixes_.begin(), networkPrefixes_.end(), startsWith);
     }
   }
   if (scripted) {
@@ -279,8 +281,9 @@ void HttpClient::failNow(HttpRequest* request, const std::string& error) {
 }
 
 void HttpClient::deliver(std::unique_ptr<HttpResponse> response, int delayFrames) {
-  inFlight_.fetch_sub(1);
+  // Counted until queued: a count of 0 then means no answer can still reach the queue late.
   postDelivery(std::shared_ptr<HttpResponse>(std::move(response)), delayFrames);
+  inFlight_.fetch_sub(1);
 }
 
 void HttpClient::postDelivery(std::shared_ptr<HttpResponse> response, int delayFrames) {
@@ -337,6 +340,11 @@ void HttpClient::addScriptedAnswer(ScriptedAnswer answer) {
   std::lock_guard<std::mutex> lock(mutex_);
   scripted_ = true;
   script_.push_back(std::move(answer));
+}
+
+void HttpClient::setNetworkPrefixes(std::vector<std::string> prefixes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  networkPrefixes_ = std::move(prefixes);
 }
 
 void HttpClient::clearScriptedAnswers() {

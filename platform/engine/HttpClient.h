@@ -49,7 +49,7 @@ class HttpClient {
   // How callbacks reach the main thread; an empty poster restores the director's scheduler.
   void setMainThreadPoster(Poster poster);
 
-  // Requests sent and not yet handed to the poster.
+  // Requests sent and not yet handed to the poster: once it is 0, every answer so far is queued.
   size_t getInFlightCount() const;
 
   // Test double: while a script is set, requests whose address starts with a prefix get its canned
@@ -68,6 +68,9 @@ class HttpClient {
   // Appends one answer to the script (starting one when none is set).
   void addScriptedAnswer(ScriptedAnswer answer);
   void clearScriptedAnswers();
+  // Addresses starting with one of these reach the network even while a script is set, unless a
+  // scripted answer matches them first (a loopback peer the host runs). Empty by default.
+  void setNetworkPrefixes(std::vector<std::string> prefixes);
 
   // Ordered log of sent requests and of deliveries, for tests.
   struct LoggedRequest {
@@ -112,6 +115,7 @@ class HttpClient {
   Poster poster_;
   bool scripted_ = false;
   std::vector<ScriptedAnswer> script_;
+  std::vector<std::string> networkPrefixes_;
   std::vector<LoggedRequest> requestLog_;
   std::vector<LoggedDelivery> deliveryLog_;
   std::unique_ptr<Worker> worker_;

@@ -1,9 +1,13 @@
 #include "platform/os/Threads.h"
 
+#include "platform/os/Clock.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace os {
 namespace {
@@ -13,18 +17,94 @@ std::atomic<ThreadLauncher*> installedLauncher{nullptr};
 std::mutex sleeperMutex;
 std::function<void(std::chrono::microseconds)> installedSleeper;
 
+// Lockstep accounting: tasks of the system launcher that run, and every wait in a WorkerCondition.
+std::atomic<int64_t> runningCount{0};
+thread_local bool onLaunchedWorker = false;
+
+struct Waiter {
+  WorkerCondition* condition;
+  int64_t steadyDeadline;
+  bool counted;  // a launched worker whose wait has not been ended by another thread yet
+};
+std::mutex waitersMutex;  // guards `waiters` and every Waiter::counted; taken after a caller's lock
+std::vector<Waiter*> waiters;
+
+// Under waitersMutex: the waiter runs again.
+void resume(Waiter& waiter) {
+  if (!waiter.counted) return;
+  waiter.counted = false;
+  runningCount.fetch_add(1);
+}
+
+// Counted as running from now (the launching thread) until the task returns (its own thread).
 template <typename Task>
 bool startDetached(Task&& task) {
+  runningCount.fetch_add(1);
   try {
-    std::thread(std::forward<Task>(task)).detach();
+    std::thread([task = std::forward<Task>(task)]() mutable {
+      onLaunchedWorker = true;
+      task();
+      runningCount.fetch_sub(1);
+    }).detach();
     return true;
   } catch (const std::system_error& e) {
+    runningCount.fetch_sub(1);
     std::fprintf(stderr, "os: cannot start a worker thread: %s\n", e.what());
     return false;
   }
 }
 
 }  // namespace
+
+size_t runningWorkers() { return static_cast<size_t>(std::max<int64_t>(runningCount.load(), 0)); }
+
+void steadyClockMoved() {
+  std::lock_guard<std::mutex> hold(waitersMutex);
+  const int64_t now = steadyMicros();
+  for (Waiter* waiter : waiters) {
+    if (waiter->steadyDeadline == WorkerCondition::NoSteadyDeadline || waiter->steadyDeadline > now) continue;
+    resume(*waiter);
+    // Without the waiter's mutex this wake can come before it waits; it then sees the time on its next poll.
+    waiter->condition->condition_.notify_all();
+  }
+}
+
+bool WorkerCondition::steadyTimeHasCome(int64_t deadlineMicros) { return steadyMicros() >= deadlineMicros; }
+
+bool WorkerCondition::waitOnce(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point until,
+                               int64_t steadyDeadline) {
+  Waiter self{this, steadyDeadline, false};
+  {
+    std::lock_guard<std::mutex> hold(waitersMutex);
+    // Read under the waiters' mutex: a move announced after this read finds the waiter registered.
+    if (steadyDeadline != NoSteadyDeadline && steadyTimeHasCome(steadyDeadline)) return true;
+    self.counted = onLaunchedWorker;
+    if (self.counted) runningCount.fetch_sub(1);
+    waiters.push_back(&self);
+  }
+  const bool timedOut = condition_.wait_until(lock, until) == std::cv_status::timeout;
+  std::lock_guard<std::mutex> hold(waitersMutex);
+  waiters.erase(std::find(waiters.begin(), waiters.end(), &self));
+  resume(self);
+  return !timedOut;
+}
+
+void WorkerCondition::notifyAll() {
+  {
+    std::lock_guard<std::mutex> hold(waitersMutex);
+    for (Waiter* waiter : waiters) {
+      if (waiter->condition == this) resume(*waiter);
+    }
+  }
+  condition_.notify_all();
+}
+
+void sleepOnSteadyClock(std::chrono::microseconds duration) {
+  std::mutex mutex;
+  WorkerCondition never;
+  std::unique_lock<std::mutex> lock(mutex);
+  never.waitUntilSteady(lock, steadyMicros() + duration.count(), [] { return false; });
+}
 
 bool SystemThreadLauncher::launchDetached(std::function<void()> task) { return startDetached(std::move(task)); }
 

@@ -8,6 +8,7 @@
 #include "data/GameState.h"
 #include "data/MsgpackReader.h"
 #include "data/StateFileManager.h"
+#include "platform/backupservice/LoopbackBackupService.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/HttpClient.h"
 #include "platform/engine/UserDefault.h"
@@ -16,7 +17,6 @@
 #include "platform/os/LocalTime.h"
 #include "platform/os/MainThread.h"
 #include "platform/os/Threads.h"
-#include "tests/backup/BackupTestServer.h"
 #include "tests/scenes/SceneBaseFixture.h"
 
 #include <chrono>
@@ -28,6 +28,10 @@
 #include <vector>
 
 namespace backuptest {
+
+using backupservice::Endpoint;
+using backupservice::Hostile;
+using backupservice::Recorded;
 
 // While it lives, the game state holds a block that refuses to pack, so no image can be made.
 class UnpackableGame {
@@ -162,7 +166,7 @@ class BackupFixtureOn : public Base {
 
   std::optional<std::string> credential(const char* key) { return credentials().get(key); }
 
-  BackupTestServer server_;
+  backupservice::LoopbackBackupService server_;
   os::ManualClock clock_{kStartSeconds * 1000000};
   os::ManualThreadLauncher launcher_;
   std::vector<std::chrono::microseconds> pauses_;

@@ -2,6 +2,7 @@
 
 #include "tests/backup/BackupFixture.h"
 #include "tests/data/StateImages.h"
+#include "tests/support/TempDir.h"
 
 #include "data/GameStateHeader.h"
 #include "data/StringTableData.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace backuptest {
 namespace {
@@ -283,6 +286,63 @@ TEST_F(BackupRunTest, RoundTripToASecondInstallationAppliesSavesAndOutranksTheLo
   EXPECT_EQ(launcher_.pending(), 0u);
   frame();
   EXPECT_EQ(server_.requests().size(), requests);
+}
+
+TEST_F(BackupRunTest, AServiceKeptInAFolderRestoresInALaterProcessAndKeepsOnlyDigestsThere) {
+  testsupport::TempDir folder;
+  std::string error;
+  auto first = backupservice::LoopbackBackupService::open(folder.path(), error);
+  ASSERT_TRUE(first) << error;
+  manager()->setServiceAddresses(first->timeUrl(), first->manifestUrl());
+  GameState* state = GameState::getInstance();
+  state->playerName = "Aki";
+  const BackupOutcome made = backup();
+  ASSERT_EQ(made.code, BackupManager::Success);
+  first.reset();
+
+  std::ifstream in(folder.path() + backupservice::LoopbackBackupService::StoreFileName);
+  const std::string store((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(store.find(made.id), std::string::npos);
+  EXPECT_EQ(store.find(made.password), std::string::npos) << "the password only as its digest";
+  EXPECT_EQ(store.find("uuid-0001"), std::string::npos) << "the token only as its digest";
+
+  // Another process of the service, and another installation.
+  auto second = backupservice::LoopbackBackupService::open(folder.path(), error);
+  ASSERT_TRUE(second) << error;
+  manager()->setServiceAddresses(second->timeUrl(), second->manifestUrl());
+  forgetStores();
+  state->initialize();
+  state->playerName = "Other";
+  EXPECT_EQ(second->storedImage(made.id, "pw0000009999"), std::nullopt);
+  const BackupOutcome restored = restore(made.id, made.password);
+  EXPECT_EQ(restored.code, BackupManager::Success);
+  EXPECT_EQ(state->playerName, "Aki");
+  EXPECT_EQ(credential(BackupManager::USER_ID_KEY), "abc000003") << "the numbering goes on from the first process";
+}
+
+TEST_F(BackupRunTest, AFolderWhoseStoreCannotBeReadIsRefused) {
+  const std::string digest(64, 'a');
+  const struct {
+    const char* name;
+    std::string text;
+  } rows[] = {
+      {"not JSON", "{\"serial\":"},
+      {"an array", "[]"},
+      {"no serial", R"({"accounts":{},"backups":[]})"},
+      {"a token in clear", R"({"serial":1,"accounts":{"abc000001":"uuid-0001"},"backups":[]})"},
+      {"a password in clear",
+       R"({"serial":2,"accounts":{},"backups":[{"key":"abc000001","pass":"pw0000000002","image":"00"}]})"},
+      {"an image not in hex",
+       R"({"serial":2,"accounts":{},"backups":[{"key":"abc000001","pass":")" + digest + R"(","image":"0g"}]})"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    testsupport::TempDir folder;
+    std::ofstream(folder.path() + backupservice::LoopbackBackupService::StoreFileName) << row.text;
+    std::string error;
+    EXPECT_EQ(backupservice::LoopbackBackupService::open(folder.path(), error), nullptr);
+    EXPECT_EQ(error.rfind(folder.path() + backupservice::LoopbackBackupService::StoreFileName + ": ", 0), 0u) << error;
+  }
 }
 
 TEST_F(BackupRunTest, RestoreFailuresLeaveTheGameAndAllowAnotherTry) {

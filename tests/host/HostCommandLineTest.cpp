@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -59,6 +60,10 @@ class HostCommandLineTest : public ::testing::Test {
 TEST_F(HostCommandLineTest, BadCommandLinesAreRefusedWithOneLineAndStatusTwo) {
   const std::string aFile = dir_.path() + "a-file";
   std::ofstream(aFile) << "not a folder";
+  const std::string badStore = dir_.path() + "bad-store";
+  std::filesystem::create_directories(badStore);
+  std::ofstream(badStore + "/backup-service.json") << "[1]";
+  const std::string writable = dir_.path() + "w";
   const std::string insets = "--insets takes LEFT,TOP,RIGHT,BOTTOM pixels >= 0, e.g. 0,96,0,48";
   const std::string tz = "' is neither a POSIX zone text nor a zone of the system's zone database";
   const std::string clockRange =
@@ -101,6 +106,14 @@ TEST_F(HostCommandLineTest, BadCommandLinesAreRefusedWithOneLineAndStatusTwo) {
       {{"--assets", dir_.path() + "none"}, "no asset pack at " + dir_.path() + "none (gd/rk.bin missing)"},
       {{"--writable", "/proc/self"}, "cannot write to the writable folder /proc/self"},
       {{"--writable", aFile}, "cannot use the writable folder " + aFile},
+      {{"--backup-service"}, "--backup-service needs a value"},
+      {{"--backup-service", ""}, "--backup-service needs a folder"},
+      {{"--writable", writable, "--backup-service", "/proc/self"},
+       "cannot write to the backup service folder /proc/self"},
+      {{"--writable", writable, "--backup-service", aFile}, "cannot write to the backup service folder " + aFile},
+      {{"--writable", writable, "--backup-service", badStore},
+       "cannot use the backup service folder " + badStore + ": " + badStore +
+           "/backup-service.json: not a JSON object"},
   };
   for (const auto& row : rows) {
     const Outcome outcome = runHost(row.args, dir_.path());
@@ -138,6 +151,17 @@ TEST_F(HostCommandLineTest, BadScriptsAreRefusedWithTheirLineAndStatusTwo) {
     EXPECT_EQ(outcome.status, 2) << row.text;
     EXPECT_EQ(outcome.err, "glimmer-host: " + script + ": " + row.error + "\n") << row.text;
   }
+}
+
+TEST_F(HostCommandLineTest, TheBackupServiceIsLoggedByItsNameAndFolderNeverByItsPort) {
+  const std::string service = dir_.path() + "service";
+  const Outcome outcome = runHost(
+      {"--frames", "2", "--clock", "0", "--writable", dir_.path() + "w", "--backup-service", service}, dir_.path());
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const std::string out = readAll(dir_.path() + "stdout");
+  EXPECT_NE(out.find("] config backup-service loopback, kept in " + service + "\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("127.0.0.1"), std::string::npos) << "no address and no port: they change from run to run";
+  EXPECT_TRUE(std::filesystem::is_directory(service)) << "created when missing";
 }
 
 TEST_F(HostCommandLineTest, AFailedCheckEndsTheRunWithItsFileAndLineAndStatusOne) {

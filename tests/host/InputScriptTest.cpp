@@ -58,6 +58,14 @@ TEST(InputScriptTest, TypeTakesTheRestOfTheLine) {
   EXPECT_EQ(parseInputScript("2 type two  words  # a comment\n").script.events.at(0).text, "two  words");
 }
 
+TEST(InputScriptTest, EditNamesTheNodeOfAnEditBox) {
+  const auto parsed = parseInputScript("3 edit box_4\n");
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.script.events.at(0).kind, InputEvent::Kind::Edit);
+  EXPECT_EQ(parsed.script.events.at(0).describe(), "edit box_4");
+  EXPECT_FALSE(parsed.script.events.at(0).isCheck());
+}
+
 TEST(InputScriptTest, TimesFallOnTheFirstFrameStartingAtOrAfterThem) {
   const double dt = 1.0 / 60.0;
   const auto parsed = parseInputScript("0 key 6\n1.5 key 6\nf7 key 6\n0.001 key 6\n");
@@ -165,6 +173,8 @@ TEST(InputScriptTest, BadNewCommandsAreRefusedWithTheirLine) {
       {"1 drag 1 2 1e39 4", "line 1: coordinate '1e39' is not a number"},
       {"1 type", "line 1: 'type' needs the text to type"},
       {"1 return 5", "line 1: too many arguments for 'return'"},
+      {"1 edit", "line 1: 'edit' takes the name of the node an edit box sits on"},
+      {"1 edit box box_1", "line 1: 'edit' takes the name of the node an edit box sits on"},
       {"1 clock-set 2023-02-30T00:00:00Z",
        "line 1: clock time '2023-02-30T00:00:00Z' is not epoch seconds or YYYY-MM-DDTHH:MM:SSZ up to "
        "9999-12-31T23:59:59Z"},

@@ -557,6 +557,41 @@ TEST_F(HttpClientTest, ScriptedAnswersArriveAfterTheirFramesWithoutTheNetworkUnt
   EXPECT_EQ(real.code, 204);  // cleared: back on the network
 }
 
+TEST_F(HttpClientTest, WhileScriptedOnlyNetworkPrefixesReachTheNetworkAndAMatchingAnswerStillWins) {
+  LoopbackServer server;
+  server.server().Get("/peer", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+  server.start();
+  client()->setScriptedAnswers({{server.url("/peer?scripted"), 404, {}, 0}});
+  client()->setNetworkPrefixes({server.url("/peer")});
+  Answer peer, scripted, other;
+  send(server.url("/peer"), peer);
+  send(server.url("/peer?scripted"), scripted);
+  send(server.url("/other"), other);
+  ASSERT_TRUE(queue_.pumpUntil([&] { return peer.calls > 0 && scripted.calls > 0 && other.calls > 0; }));
+  EXPECT_EQ(peer.code, 204);
+  EXPECT_EQ(scripted.code, 404);
+  EXPECT_EQ(other.code, 0) << "no answer: neither scripted nor a network prefix";
+  client()->setNetworkPrefixes({});
+  client()->clearScriptedAnswers();
+}
+
+TEST_F(HttpClientTest, ARequestCountsAsInFlightUntilItsAnswerIsQueued) {
+  std::vector<size_t> countsWhenQueued;
+  client()->setMainThreadPoster([this, &countsWhenQueued](std::function<void()> fn) {
+    countsWhenQueued.push_back(client()->getInFlightCount());
+    queue_.post(std::move(fn));
+  });
+  client()->setScriptedAnswers({{"https://storage.test/", 200, {}, 0}});
+  Answer answer;
+  send("https://storage.test/a", answer);
+  EXPECT_EQ(countsWhenQueued, std::vector<size_t>{1});
+  EXPECT_EQ(client()->getInFlightCount(), 0u);
+  EXPECT_EQ(queue_.runOnce(), 1u);
+  EXPECT_EQ(answer.code, 200);
+  client()->clearScriptedAnswers();
+  client()->setMainThreadPoster([this](std::function<void()> fn) { queue_.post(std::move(fn)); });
+}
+
 // A self-signed certificate for 127.0.0.1, made fresh: no certificate authority vouches for it.
 struct SelfSignedIdentity {
   EVP_PKEY* key = EVP_EC_gen("P-256");

@@ -2,11 +2,14 @@
 # Plays the reference play-through on the given glimmer-host with a fixed clock, time zone and seed, and
 # compares its observation log line by line with playthrough.golden (the differences are shown when they
 # differ). With PLAY=replay it plays the second run instead: the play-through first (its checks must
-# hold), then replay.script on the game it saved, compared with replay.golden. With --refresh (or
+# hold), then replay.script on the game it saved, compared with replay.golden. With PLAY=restore the
+# play-through makes a backup to a loopback backup service kept in the work folder (backup-steps.script,
+# played in the room until the play-through carries it), then restore.script restores it on a fresh
+# writable folder from the same service, compared with restore.golden. With --refresh (or
 # GLIMMER_REFRESH_GOLDEN=1, as scripts/refresh-golden.sh runs it) it writes the golden log from this run
 # instead, once the run's checks hold.
-# The log is kept without this machine's folders: ASSETS and WRITABLE stand for them.
-# usage: [PLAY=playthrough|replay] run-playthrough.sh GLIMMER_HOST [--refresh]
+# The log is kept without this machine's folders: ASSETS, WRITABLE and SERVICE stand for them.
+# usage: [PLAY=playthrough|replay|restore] run-playthrough.sh GLIMMER_HOST [--refresh]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 host=${1:?usage: run-playthrough.sh GLIMMER_HOST [--refresh]}
@@ -14,33 +17,54 @@ mode=${2:-compare}
 if [ "${GLIMMER_REFRESH_GOLDEN:-}" = 1 ]; then mode=--refresh; fi
 play=${PLAY:-playthrough}
 case "$play" in
-  playthrough | replay) ;;
-  *) echo "play-through: PLAY is playthrough or replay, not '$play'" >&2; exit 2 ;;
+  playthrough | replay | restore) ;;
+  *) echo "play-through: PLAY is playthrough, replay or restore, not '$play'" >&2; exit 2 ;;
 esac
 golden=$here/$play.golden
 work=$(mktemp -d -t glimmer-playthrough.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# play SCRIPT CLOCK SEED: runs one script on the work folder's writable folder; sets status.
+# play SCRIPT CLOCK SEED [OPTION...]: runs one script (a path under this folder, or absolute) on the
+# work folder's writable folder; sets status.
 status=0
 play() {
+  local script=$1 clock=$2 seed=$3
+  shift 3
+  case "$script" in /*) ;; *) script=$here/$script ;; esac
   status=0
-  "$host" --script "$here/$1" --clock "$2" --tz Asia/Tokyo --seed "$3" \
-    --writable "$work/writable" >"$work/stdout" 2>"$work/stderr" || status=$?
+  "$host" --script "$script" --clock "$clock" --tz Asia/Tokyo --seed "$seed" \
+    --writable "$work/writable" "$@" >"$work/stdout" 2>"$work/stderr" || status=$?
   if [ "$status" -ne 0 ]; then
-    echo "play-through: glimmer-host ended $1 with status $status:" >&2
+    echo "play-through: glimmer-host ended $(basename "$script") with status $status:" >&2
     grep '^glimmer-host' "$work/stderr" >&2 || cat "$work/stderr" >&2
   fi
 }
 
-play playthrough.script 2023-05-01T03:00:00Z 20230501
+if [ "$play" = restore ]; then
+  # Until the play-through carries it, the backup is played in the room right after the licence card.
+  room='^181.5 expect-dialog none$'
+  if ! grep -q "$room" "$here/playthrough.script"; then
+    echo "play-through: no line '$room' in playthrough.script to play backup-steps.script after" >&2
+    exit 2
+  fi
+  sed -n "1,/$room/p" "$here/playthrough.script" >"$work/playthrough.script"
+  cat "$here/backup-steps.script" >>"$work/playthrough.script"
+  play "$work/playthrough.script" 2023-05-01T03:00:00Z 20230501 --backup-service "$work/service"
+  if [ "$status" -ne 0 ]; then exit 1; fi
+  # A new installation: a fresh writable folder, the same service.
+  rm -rf "$work/writable"
+  play restore.script 2023-05-01T06:00:00Z 20230502 --backup-service "$work/service"
+else
+  play playthrough.script 2023-05-01T03:00:00Z 20230501
+fi
 if [ "$play" = replay ]; then
   if [ "$status" -ne 0 ]; then exit 1; fi
   play replay.script 2023-05-02T04:00:00Z 20230508
 fi
 grep '^\[' "$work/stdout" |
   sed -E -e 's#^(\[ *[0-9]+ +[0-9.]+s\] config assets ).*#\1ASSETS#' \
-    -e 's#^(\[ *[0-9]+ +[0-9.]+s\] config writable ).*#\1WRITABLE#' -e "s#$work/writable#WRITABLE#g" >"$work/log" || true
+    -e 's#^(\[ *[0-9]+ +[0-9.]+s\] config writable ).*#\1WRITABLE#' -e "s#$work/writable#WRITABLE#g" \
+    -e "s#$work/service#SERVICE#g" >"$work/log" || true
 
 if [ "$mode" = --refresh ]; then
   if [ "$status" -ne 0 ]; then

@@ -1,8 +1,14 @@
 #pragma once
-// The backup service on an ephemeral 127.0.0.1 port (cpp-httplib): time, manifest, account creation,
-// upload slot, the storage that takes the multipart upload and serves the stored images, and the
-// download address. It records every request and can turn hostile per endpoint. Every wait inside it
-// is bounded, and it stops with the object.
+// A stand-in for the remote backup service on an ephemeral 127.0.0.1 port (cpp-httplib): time, manifest,
+// account creation, upload slot, the storage that takes the multipart upload and serves the stored
+// images, and the download address. Accounts and slots are numbered by one serial (key "abc000001",
+// token "uuid-0001", then password "pw0000000002"), so the same requests always get the same answers.
+// It records every request and can turn hostile per endpoint. Every wait inside it is bounded, and it
+// stops with the object.
+//
+// Opened on a folder, it keeps the serial, the accounts and the finished backups in the folder's store
+// file: read when it opens, rewritten before each answer that changed them, so a later process serves
+// the same backups. Tokens and passwords are kept there as SHA-256 digests only.
 
 #include <httplib.h>
 
@@ -10,13 +16,14 @@
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-namespace backuptest {
+namespace backupservice {
 
 enum class Endpoint { Time, Manifest, Create, Upload, Storage, DownloadUrl, Download };
 
@@ -46,12 +53,20 @@ struct Recorded {
   std::map<std::string, std::string> parts;
 };
 
-class BackupTestServer {
+class LoopbackBackupService {
  public:
-  BackupTestServer();
-  ~BackupTestServer();
-  BackupTestServer(const BackupTestServer&) = delete;
-  BackupTestServer& operator=(const BackupTestServer&) = delete;
+  static constexpr const char* StoreFileName = "backup-service.json";
+  // The largest store file read.
+  static constexpr size_t MaxStoreBytes = size_t{256} << 20;
+
+  // Kept in memory only.
+  LoopbackBackupService();
+  // Kept in `folder` (an existing one); nullptr, with `error` saying why, when its store file cannot be
+  // read. A folder without one starts empty.
+  static std::unique_ptr<LoopbackBackupService> open(const std::string& folder, std::string& error);
+  ~LoopbackBackupService();
+  LoopbackBackupService(const LoopbackBackupService&) = delete;
+  LoopbackBackupService& operator=(const LoopbackBackupService&) = delete;
 
   std::string url(const std::string& path) const;
   std::string timeUrl() const { return url("/api/time"); }
@@ -62,7 +77,7 @@ class BackupTestServer {
   // Form fields the upload slot hands out besides the object name ("key"); replaced wholesale when
   // `replace` is set (then no "key" is sent and the file lands under "objects/<pass>").
   void setUploadFields(std::map<std::string, std::string> fields, bool replace);
-  // Stores an image under a restore code the download address will know.
+  // Stores an image under a restore code the download address will know (not written to the folder).
   void putBackup(const std::string& id, const std::string& password, const std::string& image);
 
   std::vector<Recorded> requests() const;
@@ -78,6 +93,19 @@ class BackupTestServer {
     std::string body;
     std::string type = "application/json";
   };
+  // What the service knows: by account key the token's digest; by key and password digest the
+  // object name; by object name the image.
+  struct State {
+    int serial = 0;
+    std::map<std::string, std::string> accounts;
+    std::map<std::pair<std::string, std::string>, std::string> backups;
+    std::map<std::string, std::string> objects;
+  };
+
+  LoopbackBackupService(State state, std::string folder);
+  static bool readStore(const std::string& path, State& state, std::string& error);
+  // Under mutex_: rewrites the store file (when there is a folder); false when that failed.
+  bool writeStore() const;
 
   void route(Endpoint endpoint, const char* method, const std::string& path);
   Answer serve(Endpoint endpoint, const httplib::Request& req);
@@ -95,12 +123,9 @@ class BackupTestServer {
   std::string timeText_ = "2020-01-31T09:05:00+0900";
   std::map<std::string, std::string> extraFields_;
   bool replaceFields_ = false;
-  std::map<std::string, std::string> accounts_;                         // key -> uuid
-  std::map<std::string, std::string> slots_;                            // pass -> (key)
-  std::map<std::string, std::string> objects_;                          // object name -> image
-  std::map<std::pair<std::string, std::string>, std::string> backups_;  // (key, pass) -> object name
-  int serial_ = 0;
+  State state_;
+  std::string folder_;  // "" when kept in memory only
   std::vector<Recorded> requests_;
 };
 
-}  // namespace backuptest
+}  // namespace backupservice

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -25,9 +26,11 @@ struct HostRun {
 };
 
 // Runs `host` with `options`, then "--writable" and the fresh folder (with `writableLeaf` appended when
-// given, so the host makes that folder itself).
+// given, so the host makes that folder itself), then each of `folderOptions` with a folder of that leaf
+// name inside the fresh folder.
 inline HostRun runHost(const std::string& host, const std::vector<std::string>& options,
-                       const std::string& writableLeaf = "") {
+                       const std::string& writableLeaf = "",
+                       const std::vector<std::pair<std::string, std::string>>& folderOptions = {}) {
   HostRun run;
   char folder[] = "/tmp/glimmer-bench-XXXXXX";
   if (!mkdtemp(folder)) return run;
@@ -35,6 +38,10 @@ inline HostRun runHost(const std::string& host, const std::vector<std::string>& 
   args.insert(args.end(), options.begin(), options.end());
   args.push_back("--writable");
   args.push_back(writableLeaf.empty() ? std::string(folder) : std::string(folder) + "/" + writableLeaf);
+  for (const auto& [option, leaf] : folderOptions) {
+    args.push_back(option);
+    args.push_back(std::string(folder) + "/" + leaf);
+  }
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

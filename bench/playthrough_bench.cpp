@@ -1,5 +1,6 @@
 // The whole reference play-through as one process of the desktop host, with the clock, time zone and
-// seed of its test: wall time from exec to exit, and the process's peak resident set against its goal.
+// seed of its test and a loopback backup service of its own: wall time from exec to exit, and the process's peak
+// resident set against its goal.
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@ void BM_Playthrough(benchmark::State& state) {
         benchhost::runHost(GLIMMER_HOST_BIN,
                            {"--script", GLIMMER_PLAYTHROUGH_SCRIPT, "--clock", "2023-05-01T03:00:00Z", "--tz",
                             "Asia/Tokyo", "--seed", "20230501"},
-                           "writable");
+                           "writable", {{"--backup-service", "service"}});
     if (!run.ok) {
       state.SkipWithError("glimmer-host failed the play-through");
       return;

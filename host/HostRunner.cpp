@@ -786,8 +786,20 @@ void HostRunner::collect() {
   told_.clear();
   std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [stamp, text] : lines) observe(text);
+  collectBackupService();
   collectState();
   collectPresentations();
+}
+
+void HostRunner::collectBackupService() {
+  if (!backupService_) return;
+  for (auto& [method, path] : backupService_->requestLines(serviceRequestsSeen_)) {
+    ++serviceRequestsSeen_;
+    // A stored image's address carries its upload pass: only the folder is shown.
+    static const std::string objects = "/storage/objects/";
+    if (path.compare(0, objects.size(), objects) == 0) path = objects + "...";
+    observe("backup-service " + method + " " + path);
+  }
 }
 
 void HostRunner::collectPresentations() {

@@ -143,6 +143,8 @@ class HostRunner {
   void collectState();
   // The event queue's entry being shown, and what the running scene's modal layer shows.
   void collectPresentations();
+  // The requests the loopback backup service took since the last call, without object names.
+  void collectBackupService();
   // Opens the loopback backup service on its folder and points the backup and the HTTP client at it.
   bool startBackupService();
   // In lockstep: waits until workers and transfers are settled (see step()).
@@ -194,6 +196,7 @@ class HostRunner {
   int64_t checkFrame_ = -1;  // the frame of the last check
   std::vector<Observation> log_;
   size_t switchesSeen_ = 0;
+  size_t serviceRequestsSeen_ = 0;
   size_t audioSeen_ = 0;
   std::vector<int> bankIds_;  // the sound banks loaded, in order
   size_t firebaseSeen_ = 0;

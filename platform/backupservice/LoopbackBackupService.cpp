@@ -238,6 +238,13 @@ std::vector<Recorded> LoopbackBackupService::requests() const {
   return requests_;
 }
 
+std::vector<std::pair<std::string, std::string>> LoopbackBackupService::requestLines(size_t from) const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  std::vector<std::pair<std::string, std::string>> lines;
+  for (size_t i = from; i < requests_.size(); ++i) lines.emplace_back(requests_[i].method, requests_[i].path);
+  return lines;
+}
+
 std::vector<std::string> LoopbackBackupService::paths() const {
   std::vector<std::string> out;
   for (const Recorded& r : requests()) out.push_back(r.method + " " + r.path);

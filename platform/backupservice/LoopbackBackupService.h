@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace backupservice {
@@ -81,6 +82,8 @@ class LoopbackBackupService {
   void putBackup(const std::string& id, const std::string& password, const std::string& image);
 
   std::vector<Recorded> requests() const;
+  // Method and path of each request from the `from`th on, in order of arrival.
+  std::vector<std::pair<std::string, std::string>> requestLines(size_t from) const;
   // Paths in order of arrival.
   std::vector<std::string> paths() const;
   size_t accounts() const;

@@ -3,9 +3,9 @@
 # compares its observation log line by line with playthrough.golden (the differences are shown when they
 # differ). With PLAY=replay it plays the second run instead: the play-through first (its checks must
 # hold), then replay.script on the game it saved, compared with replay.golden. With PLAY=restore the
-# play-through makes a backup to a loopback backup service kept in the work folder (backup-steps.script,
-# played in the room until the play-through carries it), then restore.script restores it on a fresh
-# writable folder from the same service, compared with restore.golden. With --refresh (or
+# play-through first (it makes a backup to a loopback backup service kept in the work folder), then
+# restore.script restores it on a fresh writable folder from the same service, compared with
+# restore.golden. With --refresh (or
 # GLIMMER_REFRESH_GOLDEN=1, as scripts/refresh-golden.sh runs it) it writes the golden log from this run
 # instead, once the run's checks hold.
 # The log is kept without this machine's folders: ASSETS, WRITABLE and SERVICE stand for them.
@@ -40,26 +40,17 @@ play() {
   fi
 }
 
+# Every run talks to one loopback backup service, kept in the work folder.
+play playthrough.script 2023-05-01T03:00:00Z 20230501 --backup-service "$work/service"
 if [ "$play" = restore ]; then
-  # Until the play-through carries it, the backup is played in the room right after the licence card.
-  room='^181.5 expect-dialog none$'
-  if ! grep -q "$room" "$here/playthrough.script"; then
-    echo "play-through: no line '$room' in playthrough.script to play backup-steps.script after" >&2
-    exit 2
-  fi
-  sed -n "1,/$room/p" "$here/playthrough.script" >"$work/playthrough.script"
-  cat "$here/backup-steps.script" >>"$work/playthrough.script"
-  play "$work/playthrough.script" 2023-05-01T03:00:00Z 20230501 --backup-service "$work/service"
   if [ "$status" -ne 0 ]; then exit 1; fi
   # A new installation: a fresh writable folder, the same service.
   rm -rf "$work/writable"
   play restore.script 2023-05-01T06:00:00Z 20230502 --backup-service "$work/service"
-else
-  play playthrough.script 2023-05-01T03:00:00Z 20230501
 fi
 if [ "$play" = replay ]; then
   if [ "$status" -ne 0 ]; then exit 1; fi
-  play replay.script 2023-05-02T04:00:00Z 20230508
+  play replay.script 2023-05-02T04:00:00Z 20230508 --backup-service "$work/service"
 fi
 grep '^\[' "$work/stdout" |
   sed -E -e 's#^(\[ *[0-9]+ +[0-9.]+s\] config assets ).*#\1ASSETS#' \

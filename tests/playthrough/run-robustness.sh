@@ -13,7 +13,8 @@ host=${1:?usage: run-robustness.sh GLIMMER_HOST jitter|monkey|cut-save [MONKEY_S
 run=${2:?usage: run-robustness.sh GLIMMER_HOST jitter|monkey|cut-save [MONKEY_SECONDS]}
 work=$(mktemp -d -t glimmer-robustness.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-fixed=(--clock 2023-05-01T03:00:00Z --tz Asia/Tokyo --seed 20230501 --writable "$work/writable")
+fixed=(--clock 2023-05-01T03:00:00Z --tz Asia/Tokyo --seed 20230501 --writable "$work/writable"
+  --backup-service "$work/service")
 script=$here/playthrough.script
 # The jittered run plays the part of the play-through that does not hang on exact frames.
 jitter_script=$here/jitter.script

@@ -7,6 +7,7 @@
 #include "platform/engine/GLView.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/firebase/Analytics.h"
+#include "platform/os/SeedSource.h"
 #include "services/HostActivity.h"
 #include "tests/scenes/HostRunFixture.h"
 #include "tests/scenes/TestScenes.h"
@@ -71,6 +72,20 @@ TEST_F(HostRunnerTest, TheFirstLinesEchoTheConfigurationAndTheSwitchesReachTheHo
   EXPECT_FALSE(HostActivity::isConnected());
   EXPECT_FALSE(HostActivity::sharable());
   EXPECT_EQ(HostActivity::getAdSizeInPixels(HostActivity::BannerSize::Banner), (uint64_t{112} << 32) | 720u);
+}
+
+TEST_F(HostRunnerTest, AJitteredRunGivesTheGameTheSeedsOfAPlainOne) {
+  std::vector<uint32_t> next;
+  for (const bool jittered : {false, true}) {
+    host::HostOptions o = options();
+    o.seed = 42;
+    if (jittered) o.dtJitter = std::make_pair(0.01, 0.05);
+    start(o);
+    next.push_back(os::nextSeed());
+    TearDown();
+    SetUp();
+  }
+  EXPECT_EQ(next[0], next[1]);
 }
 
 TEST_F(HostRunnerTest, InputInTheBackgroundIsDroppedAndTouchesDownAreCancelled) {

@@ -41,6 +41,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -395,9 +396,13 @@ void HostRunner::step() {
   picture.swap(pendingPicture_);
   if (picture.empty() && pictures_.wants(frame_)) picture = PictureOptions::fileNameFor(frame_);
   drawFrame(static_cast<float>(dt), picture);
-  if (clock_) clock_->advanceMicros(static_cast<int64_t>(dt * 1e6));
-  if (steadyClock_) steadyClock_->advanceMicros(static_cast<int64_t>(dt * 1e6));
-  elapsed_ += dt;
+  // By whole microseconds of the game time so far: cut off frame by frame, the fractions would add up to
+  // time the game never sees.
+  const double after = elapsed_ + dt;
+  const int64_t micros = std::llround(after * 1e6) - std::llround(elapsed_ * 1e6);
+  if (clock_) clock_->advanceMicros(micros);
+  if (steadyClock_) steadyClock_->advanceMicros(micros);
+  elapsed_ = after;
   collect();
 }
 

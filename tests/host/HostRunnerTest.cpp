@@ -7,6 +7,7 @@
 #include "platform/engine/GLView.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/firebase/Analytics.h"
+#include "platform/os/Clock.h"
 #include "platform/os/SeedSource.h"
 #include "services/HostActivity.h"
 #include "tests/scenes/HostRunFixture.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -86,6 +88,20 @@ TEST_F(HostRunnerTest, AJitteredRunGivesTheGameTheSeedsOfAPlainOne) {
     SetUp();
   }
   EXPECT_EQ(next[0], next[1]);
+}
+
+TEST_F(HostRunnerTest, TheFixedClockMovesByTheGameTimeOfTheFramesFractionsAndAll) {
+  host::HostOptions o = options();
+  o.seed = 42;
+  o.dtJitter = std::make_pair(0.01, 0.05);
+  host::HostRunner& run = start(o);
+  run.run(600);
+  EXPECT_EQ(os::nowMicros() - StartClock * 1000000, std::llround(run.seconds() * 1e6));
+  TearDown();
+  SetUp();
+  host::HostRunner& fixed = start();  // 1/60 s a frame: 16666.67 microseconds
+  fixed.run(600);
+  EXPECT_EQ(os::nowMicros() - StartClock * 1000000, 10000000);
 }
 
 TEST_F(HostRunnerTest, InputInTheBackgroundIsDroppedAndTouchesDownAreCancelled) {

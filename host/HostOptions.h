@@ -21,7 +21,8 @@ struct HostOptions {
   std::optional<int64_t> frames;  // stop after this many frames
   std::optional<double> seconds;  // or after this much game time
   double dt = 1.0 / 60.0;         // fixed frame delta in seconds
-  // Each frame's delta drawn evenly from [min, max] seconds by a generator seeded through the seed seam.
+  // Each frame's delta drawn evenly from [min, max] seconds by a generator of the host's own, seeded from
+  // --seed (the game's seeds stay those of a run without it).
   std::optional<std::pair<double, double>> dtJitter;
   // Random input from a generator of this seed instead of a script (see Monkey).
   std::optional<uint32_t> monkey;

@@ -63,6 +63,9 @@ namespace {
 
 engine::Director* director() { return engine::Director::getInstance(); }
 
+// Mixed with --seed for the host's own draws (frame deltas, where a cut save stops).
+constexpr uint32_t HostSeedTag = 0x686f7374;
+
 // Host calls polled every frame or every ad update; they would drown the log (--verbose shows them).
 bool isPolledHostCall(const std::string& name) {
   return name == "getAppActivity" || name == "IsBannerAdShown" || name == "AdSize.getWidthInPixels" ||
@@ -281,7 +284,12 @@ bool HostRunner::start() {
     seeds_ = std::make_unique<os::FixedSeedSource>(*options_.seed);
     os::setSeedSource(seeds_.get());
   }
-  if (options_.dtJitter || options_.cutSaveFrame) jitter_.seed(os::nextSeed());
+  // The host's own draws come from --seed without taking a seed from the game's source, so a jittered or
+  // cut run plays the same random game as a plain one.
+  if (options_.dtJitter || options_.cutSaveFrame) {
+    std::seed_seq seeds{options_.seed ? *options_.seed : std::random_device()(), HostSeedTag};
+    jitter_.seed(seeds);
+  }
 
   // The host app's Java side; without it every host call gives its neutral answer.
   if (javahost::startJvm()) {
@@ -449,13 +457,17 @@ void HostRunner::step() {
   drawFrame(static_cast<float>(dt), picture);
   // Workers woken by this frame's answers read the clocks before they move.
   settle();
-  if (clock_) clock_->advanceMicros(static_cast<int64_t>(dt * 1e6));
-  if (steadyClock_) steadyClock_->advanceMicros(static_cast<int64_t>(dt * 1e6));
+  // By whole microseconds of the game time so far: cut off frame by frame, the fractions would add up to
+  // time the game never sees.
+  const double after = elapsed_ + dt;
+  const int64_t micros = std::llround(after * 1e6) - std::llround(elapsed_ * 1e6);
+  if (clock_) clock_->advanceMicros(micros);
+  if (steadyClock_) steadyClock_->advanceMicros(micros);
   if (lockstep_) {
     os::steadyClockMoved();
     settle();
   }
-  elapsed_ += dt;
+  elapsed_ = after;
   collect();
 }
 
@@ -526,7 +538,9 @@ void HostRunner::finish() {
   const char* why = director()->isEnded() ? "the game ended before it" : "the run stopped before it";
   for (; nextEvent_ < script_.events.size() && failure_.empty(); ++nextEvent_) {
     const InputEvent& event = script_.events[nextEvent_];
-    if (event.isCheck()) {
+    if (event.isWait()) {
+      awaitCheck(event, true);
+    } else if (event.isCheck()) {
       check(event);
     } else {
       observe("input " + event.describe() + ": not given, " + why);
@@ -536,11 +550,19 @@ void HostRunner::finish() {
 
 void HostRunner::deliverDue() {
   // Due before this frame: by frame number, or by the game time the frame starts at.
+  // A wait holding the script keeps it there until its check holds.
   auto due = [this](const InputEvent& e) {
-    return e.byFrame ? e.frame <= frame_ : e.seconds <= elapsed_ + 1e-6 * options_.dt;
+    return e.byFrame ? e.frame <= frame_ : e.seconds + heldSeconds_ <= elapsed_ + 1e-6 * options_.dt;
   };
-  while (nextEvent_ < script_.events.size() && due(script_.events[nextEvent_])) {
-    deliver(script_.events[nextEvent_++]);
+  while (nextEvent_ < script_.events.size() && (waitBegan_ >= 0 || due(script_.events[nextEvent_]))) {
+    const InputEvent& event = script_.events[nextEvent_];
+    if (event.isWait() && started_ && failure_.empty()) {
+      collect();
+      if (!awaitCheck(event, false)) break;
+    } else {
+      deliver(event);
+    }
+    ++nextEvent_;
   }
   std::vector<InputEvent> pending;
   pending.swap(pending_);
@@ -566,6 +588,10 @@ void HostRunner::deliver(const InputEvent& event) {
     case Kind::TapUi:
       if (background_) break;
       return deliverTapUi(event);
+    case Kind::TapMold:
+    case Kind::DragMorvil:
+      if (background_) break;
+      return deliverCreatureInput(event);
     case Kind::Drag:
     case Kind::Pinch:
       if (background_) break;
@@ -583,8 +609,8 @@ void HostRunner::deliver(const InputEvent& event) {
       break;
   }
   engine::GLView* view = director()->getOpenGLView();
-  const bool isTouchOrKey =
-      event.kind <= Kind::KeyUp || event.kind == Kind::TapUi || event.kind == Kind::Drag || event.kind == Kind::Pinch;
+  const bool isTouchOrKey = event.kind <= Kind::KeyUp || event.kind == Kind::TapUi || event.kind == Kind::Drag ||
+                            event.kind == Kind::Pinch || event.kind == Kind::TapMold || event.kind == Kind::DragMorvil;
   if (isTouchOrKey && background_) {
     observe("input " + event.describe() + ": dropped, the app is in the background");
     return;
@@ -1183,17 +1209,52 @@ void HostRunner::deliverWorld(const InputEvent& event) {
   collect();
 }
 
-void HostRunner::check(const InputEvent& event) {
-  if (frame_ != checkFrame_) {
-    seenFrom_ = checkedUpTo_;
-    textFrom_ = textCheckedUpTo_;
-    checkFrame_ = frame_;
-  }
-  const std::string why = checkFails(event);
-  if (!why.empty()) return fail(event, why);
-  observe("expect " + event.describe().substr(7) + ": ok");
+void HostRunner::beginFrameChecks() {
+  if (frame_ == checkFrame_) return;
+  seenFrom_ = checkedUpTo_;
+  textFrom_ = textCheckedUpTo_;
+  checkFrame_ = frame_;
+}
+
+void HostRunner::endCheck(const InputEvent& event, const std::string& note) {
+  InputEvent plain = event;
+  plain.waitSeconds = 0;
+  observe("expect " + plain.describe().substr(7) + ": ok" + note);
   checkedUpTo_ = log_.size();
   textCheckedUpTo_ = textSerial_;
+}
+
+void HostRunner::check(const InputEvent& event) {
+  beginFrameChecks();
+  const std::string why = checkFails(event);
+  if (!why.empty()) return fail(event, why);
+  endCheck(event, "");
+}
+
+bool HostRunner::awaitCheck(const InputEvent& event, bool last) {
+  // The window of expect-seen is the one of the frame the wait began on, all the while it waits.
+  if (waitBegan_ < 0) {
+    beginFrameChecks();
+    waitBegan_ = elapsed_;
+  }
+  const double waited = elapsed_ - waitBegan_;
+  const std::string why = checkFails(event);
+  if (why.empty()) {
+    waitBegan_ = -1;
+    heldSeconds_ += waited;
+    // Checks after it in the same frame share its window.
+    checkFrame_ = frame_;
+    std::ostringstream note;
+    if (waited > 0) note << " after " << std::fixed << std::setprecision(3) << waited << " s";
+    endCheck(event, note.str());
+    return true;
+  }
+  if (!last && waited < event.waitSeconds) return false;
+  waitBegan_ = -1;
+  std::ostringstream still;
+  still << why << " (after " << std::fixed << std::setprecision(3) << waited << " s)";
+  fail(event, still.str());
+  return true;
 }
 
 std::string HostRunner::checkFails(const InputEvent& event) const {
@@ -1214,8 +1275,15 @@ std::string HostRunner::checkFails(const InputEvent& event) const {
       for (const engine::Node* dialog : shown) {
         const std::string window = windowName(dialog);
         const std::string type = className(typeid(*dialog).name());
-        if (event.name == window || event.name == type) return "";
-        names += (names.empty() ? "" : ", in it ") + (window == type ? type : type + " " + window);
+        if (event.name != window && event.name != type) {
+          names += (names.empty() ? "" : ", in it ") + (window == type ? type : type + " " + window);
+          continue;
+        }
+        // "open": a dialog done entering, not leaving (an overlay without those states counts once shown).
+        const auto* withStates = dynamic_cast<const NewDialog*>(dialog);
+        const int32_t state = !event.text.empty() && withStates ? withStates->getState() : NewDialog::Open;
+        if (state == NewDialog::Open) return "";
+        return std::string("the dialog is ") + (state == NewDialog::Leaving ? "leaving" : "still entering");
       }
       return "the top dialog is " + names;
     }
@@ -1254,6 +1322,9 @@ std::string HostRunner::checkFails(const InputEvent& event) const {
         actual = state->drPoint;
       } else if (event.name == "rank") {
         actual = state->drRank;
+      } else if (event.name == "queue") {
+        const EventQueue* queue = EventQueue::getInstance();
+        actual = static_cast<int64_t>(queue->getQueuedCount()) + (queue->getCurrentEvent() ? 1 : 0);
       } else if (event.name == "molds") {
         const auto* survey = dynamic_cast<const SurveyScene*>(director()->getRunningScene());
         if (!survey || !survey->getModel()) return "the survey scene is not running";

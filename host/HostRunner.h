@@ -161,8 +161,16 @@ class HostRunner {
   // The input and world commands the scripts add to the touches and keys.
   void deliverGesture(const InputEvent& event);
   void deliverTapUi(const InputEvent& event);
+  // tap-mold and drag-morvil, aimed by the survey area's state (CreatureInput.cpp).
+  void deliverCreatureInput(const InputEvent& event);
   void deliverWorld(const InputEvent& event);
   void check(const InputEvent& event);
+  // A wait-for due now or holding the script: true once the script may go on past it (it held, or it
+  // timed out and failed the run). `last` (the run is over) fails it at once when it does not hold.
+  bool awaitCheck(const InputEvent& event, bool last);
+  // Starts the window of expect-seen checks anew on the first check of a frame.
+  void beginFrameChecks();
+  void endCheck(const InputEvent& event, const std::string& note);
   // What a failed check found ("" when it holds).
   std::string checkFails(const InputEvent& event) const;
   void fail(const InputEvent& event, const std::string& why);
@@ -180,7 +188,10 @@ class HostRunner {
   std::chrono::steady_clock::time_point lastFrame_;
   InputScript script_;
   size_t nextEvent_ = 0;
-  std::vector<InputEvent> pending_;                    // given through the API, delivered before the next frame
+  // Seconds the waits held the script: the lines timed in seconds come that much later.
+  double heldSeconds_ = 0;
+  double waitBegan_ = -1;            // game time at which the wait holding the script began (-1: none)
+  std::vector<InputEvent> pending_;  // given through the API, delivered before the next frame
   std::vector<std::pair<int64_t, InputEvent>> later_;  // the rest of gestures, by frame
   std::map<std::string, std::string> servers_;         // HTTP server names and their address prefixes
   std::string failure_;

@@ -41,6 +41,7 @@ const std::map<std::string, CommandShape>& commands() {
 constexpr int BackKeyCode = 6;
 constexpr int64_t MaxGestureFrames = 600;
 constexpr int64_t MaxDelayFrames = 100000;
+constexpr int MaxWaitSeconds = 3600;
 
 // Letters, digits, '-', '_' and '.', not starting with '.': it cannot leave the screenshot folder.
 bool plainFileName(const std::string& name) {
@@ -133,6 +134,15 @@ std::string parseFrames(const std::string& text, int64_t& frames) {
   return "";
 }
 
+constexpr int64_t MaxSlot = 99;
+
+std::string parseSlot(const std::string& text, int& slot) {
+  int64_t n = 0;
+  if (!parseInt(text, n) || n < 0 || n > MaxSlot) return "slot '" + text + "' is not 0 to " + std::to_string(MaxSlot);
+  slot = static_cast<int>(n);
+  return "";
+}
+
 // From `a` to `b` in `frames` even steps: frames + 1 points.
 InputEvent::Path straightPath(std::pair<float, float> a, std::pair<float, float> b, int64_t frames) {
   InputEvent::Path path;
@@ -188,8 +198,8 @@ std::string parseSeen(const std::vector<std::string>& words, const std::string& 
 
 std::string parseState(const std::vector<std::string>& words, InputEvent& event) {
   if (words.size() < 3) {
-    return "'expect-state' takes dr-points N, rank N, molds N, harvests AREA N, new AREA N, language N, volumes "
-           "MUSIC EFFECTS or flag N set|unset";
+    return "'expect-state' takes dr-points N, rank N, molds N, queue N, harvests AREA N, new AREA N, language N, "
+           "volumes MUSIC EFFECTS or flag N set|unset";
   }
   event.name = words[2];
   auto whole = [&](size_t i, int64_t& out, const char* what) -> std::string {
@@ -201,7 +211,7 @@ std::string parseState(const std::vector<std::string>& words, InputEvent& event)
   };
   std::string error;
   size_t used = 0;
-  if (event.name == "dr-points" || event.name == "rank" || event.name == "molds") {
+  if (event.name == "dr-points" || event.name == "rank" || event.name == "molds" || event.name == "queue") {
     error = whole(3, event.value, "a value");
     used = 4;
   } else if (event.name == "harvests" || event.name == "new") {
@@ -225,7 +235,8 @@ std::string parseState(const std::vector<std::string>& words, InputEvent& event)
     event.value = words.size() >= 5 && words[4] == "set" ? 1 : 0;
     used = 5;
   } else {
-    return "unknown game state '" + event.name + "' (dr-points, rank, molds, harvests, new, language, volumes, flag)";
+    return "unknown game state '" + event.name +
+           "' (dr-points, rank, molds, queue, harvests, new, language, volumes, flag)";
   }
   if (error.empty() && words.size() > used) error = "too many arguments for 'expect-state " + event.name + "'";
   return error;
@@ -289,6 +300,24 @@ std::string parseFree(const std::vector<std::string>& words, const std::string& 
     event.kind = Kind::Edit;
     if (!(error = needCount(words, 1, 1, "the name of the node an edit box sits on")).empty()) return error;
     event.name = words[2];
+    return "";
+  }
+  if (command == "tap-mold") {
+    event.kind = Kind::TapMold;
+    if (!(error = needCount(words, 0, 1, "an optional slot number")).empty()) return error;
+    if (words.size() == 3 && !(error = parseSlot(words[2], event.slot)).empty()) return error;
+    return "";
+  }
+  if (command == "drag-morvil") {
+    event.kind = Kind::DragMorvil;
+    if (!(error = needCount(words, 2, 3, "FROM (a slot or adult), TO (a slot or harvest) and [FRAMES]")).empty()) {
+      return error;
+    }
+    if (words[2] != "adult" && !(error = parseSlot(words[2], event.slot)).empty()) return error;
+    if (words[3] != "harvest" && !(error = parseSlot(words[3], event.toSlot)).empty()) return error;
+    int64_t frames = 6;
+    if (words.size() == 5 && !(error = parseFrames(words[4], frames)).empty()) return error;
+    event.gestureFrames = static_cast<int>(frames);
     return "";
   }
   if (command == "type") {
@@ -355,8 +384,13 @@ std::string parseFree(const std::vector<std::string>& words, const std::string& 
   }
   if (command == "expect-dialog") {
     event.kind = Kind::ExpectDialog;
-    if (!(error = needCount(words, 1, 1, "a window name or none")).empty()) return error;
+    if (!(error = needCount(words, 1, 2, "a window name or none, then optionally open")).empty()) return error;
     event.name = words[2];
+    if (words.size() == 4) {
+      if (words[3] != "open" || event.name == "none")
+        return "'expect-dialog " + event.name + "' takes nothing or open after it";
+      event.text = words[3];
+    }
     return "";
   }
   if (command == "expect-seen") {
@@ -366,6 +400,23 @@ std::string parseFree(const std::vector<std::string>& words, const std::string& 
   if (command == "expect-state") {
     event.kind = Kind::ExpectState;
     return parseState(words, event);
+  }
+  if (command == "wait-for") {
+    if (words.size() < 4) return "'wait-for' takes seconds and a check";
+    double seconds = 0;
+    if (!parseDouble(words[2], seconds) || !(seconds > 0) || seconds > MaxWaitSeconds) {
+      return "wait '" + words[2] + "' is not seconds above 0 and up to " + std::to_string(MaxWaitSeconds);
+    }
+    // The check reads as if it stood alone on the line.
+    std::vector<std::string> check = {words[0]};
+    check.insert(check.end(), words.begin() + 3, words.end());
+    if (check[1] == "wait-for" || check[1].rfind("expect-", 0) != 0) {
+      return "'wait-for' waits for a check (expect-scene, expect-dialog, expect-seen, expect-state), not '" + check[1] +
+             "'";
+    }
+    if (!(error = parseFree(check, rest, context, event)).empty()) return error;
+    event.waitSeconds = seconds;
+    return "";
   }
   return "unknown command '" + command + "'";
 }
@@ -410,6 +461,7 @@ int64_t InputEvent::dueFrame(double dt) const {
 
 std::string InputEvent::describe() const {
   std::ostringstream s;
+  if (isWait()) s << "wait-for " << waitSeconds << " ";
   switch (kind) {
     case Kind::Tap:
       s << "tap " << id << " (" << x << ", " << y << ")";
@@ -493,11 +545,19 @@ std::string InputEvent::describe() const {
     case Kind::Video:
       s << "video " << name;
       break;
+    case Kind::TapMold:
+      s << "tap-mold";
+      if (slot != AnySlot) s << " " << slot;
+      break;
+    case Kind::DragMorvil:
+      s << "drag-morvil " << (slot == AnySlot ? std::string("adult") : std::to_string(slot)) << " "
+        << (toSlot == HarvestButton ? std::string("harvest") : std::to_string(toSlot)) << " " << gestureFrames;
+      break;
     case Kind::ExpectScene:
       s << "expect-scene " << name;
       break;
     case Kind::ExpectDialog:
-      s << "expect-dialog " << name;
+      s << "expect-dialog " << name << (text.empty() ? "" : " " + text);
       break;
     case Kind::ExpectSeen:
       s << "expect-seen " << name << (text.empty() ? "" : " " + text);
@@ -517,12 +577,16 @@ std::string InputEvent::describe() const {
 
 double InputScript::lastSeconds(double dt) const {
   double last = 0;
+  double held = 0;
   for (const InputEvent& e : events) {
     // A gesture lasts one frame a point after the first.
-    const int64_t frames = e.path.empty() ? 0 : static_cast<int64_t>(e.path.size()) - 1;
+    const int64_t frames = e.kind == Kind::DragMorvil ? e.gestureFrames + 1
+                           : e.path.empty()           ? 0
+                                                      : static_cast<int64_t>(e.path.size()) - 1;
     last = std::max(last, static_cast<double>(e.dueFrame(dt) - 1 + frames) * dt);
+    held += e.waitSeconds;
   }
-  return last;
+  return last + held;
 }
 
 ScriptParseResult parseInputScript(const std::string& text) {

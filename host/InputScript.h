@@ -8,17 +8,26 @@
 //          pinch CX CY FROM TO [FRAMES] (two fingers, FROM then TO points apart, side by side)
 //          type TEXT (the rest of the line, into the focused edit box) · return
 //          edit NODE (the edit box on the top dialog's node of that name takes the focus, as a tap on it)
+//          tap-mold [SLOT] (the live mold on SLOT, else the first one in slot order, where its own
+//          hit test takes a finger) · drag-morvil FROM TO [FRAMES] (in replanting, the creature of slot
+//          FROM, or of the first slot with an adult for "adult", carried to slot TO or onto the
+//          "harvest" button: the finger ends where the carried creature rides over the target)
 // World:   background · foreground · clock-step SECONDS · clock-set TIME · tz ZONE
 //          http-server NAME PREFIX · http NAME STATUS [delay FRAMES] [body TEXT] · http NAME drop
 //          [delay FRAMES] (the server's next answer) · video rewarded|not-rewarded|load-failure|
 //          show-failure (the next rewarded videos) · end
 // Pictures: screenshot NAME (NAME.png of the next frame in the screenshot folder)
-// Checks:  expect-scene NAME · expect-dialog WINDOW|none · expect-seen KIND [WHAT] with KIND one of
+// Checks:  expect-scene NAME · expect-dialog WINDOW|none (the top dialog) · expect-dialog WINDOW open
+//          (and done entering: it takes the back key and taps) · expect-seen KIND [WHAT] with KIND one of
 //          text KEY (handed out by the text tables), sound NAME, event NAME, attribution NAME,
 //          save [FILE], share, log TEXT (seen since the checks of an earlier frame; log matches an
 //          observation starting with TEXT) ·
-//          expect-state dr-points N | rank N | molds N | harvests AREA N | new AREA N (creatures with
-//          the new mark) | language N | volumes MUSIC EFFECTS (levels 0-8) | flag N set|unset
+//          expect-state dr-points N | rank N | molds N | queue N (event-queue entries shown or
+//          waiting) | harvests AREA N | new AREA N (creatures with the new mark) | language N |
+//          volumes MUSIC EFFECTS (levels 0-8) | flag N set|unset
+// Waits:   wait-for SECONDS CHECK (any check above): the script holds there, frame after frame, until
+//          the check holds (or ends the run when it does not within SECONDS); the lines timed in
+//          seconds after it come as much later as it held them.
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +66,8 @@ struct InputEvent {
     HttpServer,
     HttpAnswer,
     Video,
+    TapMold,
+    DragMorvil,
     ExpectScene,
     ExpectDialog,
     ExpectSeen,
@@ -85,19 +96,29 @@ struct InputEvent {
   int64_t area = 0;   // expect-state harvests and new: the area; volumes: the music level
   int delayFrames = 0;
   bool dropped = false;
+  // tap-mold and drag-morvil: the slot (AnySlot: the first that fits), the target slot (HarvestButton:
+  // the harvest button) and the frames of the carry.
+  static constexpr int AnySlot = -1;
+  static constexpr int HarvestButton = -1;
+  int slot = AnySlot;
+  int toSlot = HarvestButton;
+  int gestureFrames = 0;
+  double waitSeconds = 0;  // a check of wait-for: the longest it holds the script (0: a plain check)
 
   // The first frame (1-based) that receives the event at frame delta dt: the first frame that starts
   // at or after its time.
   int64_t dueFrame(double dt) const;
   std::string describe() const;
   bool isCheck() const { return kind >= Kind::ExpectScene; }
+  bool isWait() const { return isCheck() && waitSeconds > 0; }
 };
 
 struct InputScript {
   std::vector<InputEvent> events;  // in file order; the host keeps that order within a frame
   std::string file;                // where it was read from ("" when parsed from text)
 
-  // Game time of the last event at frame delta dt, to the end of its gesture (0 when empty).
+  // Game time of the last event at frame delta dt, to the end of its gesture, with every wait held to
+  // its time-out (0 when empty).
   double lastSeconds(double dt) const;
 };
 

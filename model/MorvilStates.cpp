@@ -302,7 +302,7 @@ void StateAerial::ProcessEvent(Morvil& m, const Event& e, bool catchUp) {
   if (e.type != Update) return;
   if (phase == WaitingForLaunch) {
     if (m.isAnimationPlaying()) return;
-    std::mt19937 generator = RandomUtils::makeGenerator();
+    std::mt19937 generator = RandomUtils::makePresentationGenerator();
     launch(m, static_cast<float>(static_cast<double>(generator()) / 4294967296.0));
     phase = Flying;
     return;

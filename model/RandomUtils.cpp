@@ -8,6 +8,8 @@ namespace RandomUtils {
 
 std::mt19937 makeGenerator() { return std::mt19937(os::nextSeed()); }
 
+std::mt19937 makePresentationGenerator() { return std::mt19937(os::nextPresentationSeed()); }
+
 uint32_t uniformBelow(std::mt19937& generator, uint32_t n) {
   // Largest multiple of n that fits in 2^32; outputs at or above it are redrawn.
   const uint64_t range = uint64_t{1} << 32;

@@ -14,6 +14,10 @@ namespace RandomUtils {
 
 // A generator seeded from the seed source.
 std::mt19937 makeGenerator();
+// A generator for a draw that only shapes how things look and move (idle animations, a flight's
+// landing point), seeded from the seed source's presentation seeds: however many of those a stretch of
+// frames takes, the gameplay's generators get the same seeds.
+std::mt19937 makePresentationGenerator();
 
 // Uniform integer in [0, n) by rejection sampling; n > 0.
 uint32_t uniformBelow(std::mt19937& generator, uint32_t n);
@@ -91,12 +95,13 @@ class WeightedDice {
   uint64_t draws_ = 0;
 };
 
-// A one-shot weighted pick with float weights (idle animations): a fresh generator per object.
+// A one-shot weighted pick with float weights (idle animations): a fresh generator per object, seeded
+// from the presentation seeds.
 template <class T>
 class RandomGenerator {
  public:
   RandomGenerator(std::vector<T> values, std::vector<float> weights)
-      : values_(std::move(values)), weights_(weights.begin(), weights.end()), generator_(makeGenerator()) {}
+      : values_(std::move(values)), weights_(weights.begin(), weights.end()), generator_(makePresentationGenerator()) {}
   T selectRandomly() {
     if (values_.empty()) return T();
     weights_.resize(values_.size(), 0.0);

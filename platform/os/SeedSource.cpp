@@ -33,6 +33,11 @@ uint32_t FixedSeedSource::nextSeed() {
   return seeds_[i % seeds_.size()];
 }
 
+uint32_t FixedSeedSource::nextPresentationSeed() {
+  if (!seeds_.empty()) return nextSeed();
+  return base_ + PresentationOffset + static_cast<uint32_t>(presentationCount_++);
+}
+
 void setSeedSource(SeedSource* source) { installed.store(source, std::memory_order_release); }
 
 SeedSource& seedSource() {
@@ -41,6 +46,8 @@ SeedSource& seedSource() {
 }
 
 uint32_t nextSeed() { return seedSource().nextSeed(); }
+
+uint32_t nextPresentationSeed() { return seedSource().nextPresentationSeed(); }
 
 ScopedSeedSource::ScopedSeedSource(SeedSource& source) : previous_(installed.load(std::memory_order_acquire)) {
   setSeedSource(&source);

@@ -139,7 +139,7 @@ TEST_F(HostCommandLineTest, BadScriptsAreRefusedWithTheirLineAndStatusTwo) {
       {"1 tap 1 2\n2 clock-set 0\n", {}, "line 2: clock-set needs a fixed clock (--clock)"},
       {"1 expect-state gold 1\n",
        {},
-       "line 1: unknown game state 'gold' (dr-points, rank, molds, harvests, new, language, volumes, flag)"},
+       "line 1: unknown game state 'gold' (dr-points, rank, molds, queue, harvests, new, language, volumes, flag)"},
       {"1 http backup 200\n", {}, "line 1: unknown server 'backup' (declare it with http-server)"},
       {"1 tap 1 2\n\n3 swipe 1 2 3 x\n", {}, "line 3: coordinate 'x' is not a number"},
   };

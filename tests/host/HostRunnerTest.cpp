@@ -7,6 +7,8 @@
 #include "platform/engine/GLView.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/firebase/Analytics.h"
+#include "platform/os/Clock.h"
+#include "platform/os/SeedSource.h"
 #include "services/HostActivity.h"
 #include "tests/scenes/HostRunFixture.h"
 #include "tests/scenes/TestScenes.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -71,6 +74,34 @@ TEST_F(HostRunnerTest, TheFirstLinesEchoTheConfigurationAndTheSwitchesReachTheHo
   EXPECT_FALSE(HostActivity::isConnected());
   EXPECT_FALSE(HostActivity::sharable());
   EXPECT_EQ(HostActivity::getAdSizeInPixels(HostActivity::BannerSize::Banner), (uint64_t{112} << 32) | 720u);
+}
+
+TEST_F(HostRunnerTest, AJitteredRunGivesTheGameTheSeedsOfAPlainOne) {
+  std::vector<uint32_t> next;
+  for (const bool jittered : {false, true}) {
+    host::HostOptions o = options();
+    o.seed = 42;
+    if (jittered) o.dtJitter = std::make_pair(0.01, 0.05);
+    start(o);
+    next.push_back(os::nextSeed());
+    TearDown();
+    SetUp();
+  }
+  EXPECT_EQ(next[0], next[1]);
+}
+
+TEST_F(HostRunnerTest, TheFixedClockMovesByTheGameTimeOfTheFramesFractionsAndAll) {
+  host::HostOptions o = options();
+  o.seed = 42;
+  o.dtJitter = std::make_pair(0.01, 0.05);
+  host::HostRunner& run = start(o);
+  run.run(600);
+  EXPECT_EQ(os::nowMicros() - StartClock * 1000000, std::llround(run.seconds() * 1e6));
+  TearDown();
+  SetUp();
+  host::HostRunner& fixed = start();  // 1/60 s a frame: 16666.67 microseconds
+  fixed.run(600);
+  EXPECT_EQ(os::nowMicros() - StartClock * 1000000, 10000000);
 }
 
 TEST_F(HostRunnerTest, InputInTheBackgroundIsDroppedAndTouchesDownAreCancelled) {

@@ -137,6 +137,37 @@ TEST_F(HostScriptTest, SeenChecksLookBackToTheChecksOfAnEarlierFrame) {
   EXPECT_EQ(texts("expect ").size(), 5u);
 }
 
+TEST_F(HostScriptTest, AWaitHoldsTheLinesAfterItUntilItsCheckHolds) {
+  const std::string tapped = ToTitle + "f" + std::to_string(TitleReadyFrame) + " tap-ui button_delete\n";
+  // The account-deletion question enters over some frames; a plain check the next frame finds it entering.
+  host::HostRunner& early = play(
+      tapped + "f" + std::to_string(TitleReadyFrame + 1) + " expect-dialog Window_small open\n", TitleReadyFrame + 2);
+  EXPECT_EQ(early.failure(), "play.script:3: expect-dialog Window_small open: the top dialog is still entering");
+  TearDown();
+  SetUp();
+
+  // Due one frame after the tap; the answer 0.1 s after the wait comes 6 frames after the wait ended.
+  play(tapped + "2.85 wait-for 3 expect-dialog Window_small open\n2.95 tap-ui button_no\n", TitleReadyFrame + 120);
+  EXPECT_EQ(runner().failure(), "");
+  const int64_t held = firstFrame("expect dialog Window_small open: ok after ");
+  EXPECT_GT(held, TitleReadyFrame + 1);
+  EXPECT_EQ(firstFrame("input tap-ui button_no"), held + 6);
+}
+
+TEST_F(HostScriptTest, AWaitThatDoesNotHoldInTimeEndsTheRunAtItsLine) {
+  host::HostRunner& run = play("0.1 wait-for 1 expect-scene TitleScene\n0.2 tap 1 1\n", 100);
+  const std::string& why = run.failure();
+  EXPECT_EQ(why.rfind("play.script:1: wait-for 1 expect-scene TitleScene: the running scene is ", 0), 0u) << why;
+  EXPECT_NE(why.find(" (after 1.0"), std::string::npos) << why;
+  EXPECT_LT(run.frame(), 70);
+  EXPECT_TRUE(texts("input tap").empty());
+}
+
+TEST_F(HostScriptTest, CreatureCommandsNeedTheSurveyScene) {
+  host::HostRunner& run = play("f2 tap-mold\nf3 drag-morvil adult harvest\n", 3);
+  EXPECT_EQ(run.failure(), "play.script:1: tap-mold: the survey scene is not running");
+}
+
 TEST_F(HostScriptTest, DragsAndPinchesMoveOnePointAFrame) {
   host::HostRunner& run = play("f5 drag 10 20 30 40 50 60\nf20 pinch 300 500 100 200 2\n", 25);
   EXPECT_EQ(run.failure(), "");

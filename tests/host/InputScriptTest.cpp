@@ -160,6 +160,44 @@ TEST(InputScriptTest, ReadsTheGestureWorldAndCheckCommands) {
   for (size_t i = 13; i < e.size(); ++i) EXPECT_TRUE(e[i].isCheck()) << i;
 }
 
+TEST(InputScriptTest, WaitsTakeAnyCheckAndCountTheirTimeOutInTheLength) {
+  const double dt = 1.0 / 60.0;
+  const auto parsed = parseInputScript(
+      "1 wait-for 2.5 expect-seen log modal shown AwardDialog\n"
+      "1 wait-for 3 expect-dialog MessageDialog open\n"
+      "1 expect-state queue 0\n"
+      "2 back\n");
+  ASSERT_EQ(parsed.error, "");
+  const auto& e = parsed.script.events;
+  ASSERT_EQ(e.size(), 4u);
+  EXPECT_EQ(e[0].kind, InputEvent::Kind::ExpectSeen);
+  EXPECT_EQ(e[0].text, "modal shown AwardDialog");
+  EXPECT_DOUBLE_EQ(e[0].waitSeconds, 2.5);
+  EXPECT_TRUE(e[0].isWait());
+  EXPECT_EQ(e[0].describe(), "wait-for 2.5 expect-seen log modal shown AwardDialog");
+  EXPECT_EQ(e[1].describe(), "wait-for 3 expect-dialog MessageDialog open");
+  EXPECT_FALSE(e[2].isWait());
+  EXPECT_EQ(e[2].describe(), "expect-state queue 0");
+  // The back key at 2 s may come as late as the waits may hold the script.
+  EXPECT_NEAR(parsed.script.lastSeconds(dt), 2 + 2.5 + 3, 1e-9);
+}
+
+TEST(InputScriptTest, CreatureCommandsNameSlotsOrWhatFits) {
+  const auto parsed = parseInputScript("1 tap-mold\n1 tap-mold 7\n1 drag-morvil 0 1\n1 drag-morvil adult harvest 3\n");
+  ASSERT_EQ(parsed.error, "");
+  const auto& e = parsed.script.events;
+  ASSERT_EQ(e.size(), 4u);
+  EXPECT_EQ(e[0].slot, InputEvent::AnySlot);
+  EXPECT_EQ(e[1].slot, 7);
+  EXPECT_EQ(e[1].describe(), "tap-mold 7");
+  EXPECT_EQ(e[2].slot, 0);
+  EXPECT_EQ(e[2].toSlot, 1);
+  EXPECT_EQ(e[2].gestureFrames, 6);
+  EXPECT_EQ(e[3].describe(), "drag-morvil adult harvest 3");
+  // The carry lasts its frames and one more on the target.
+  EXPECT_NEAR(host::parseInputScript("1 drag-morvil 0 1 3\n").script.lastSeconds(1.0 / 60.0), 1 + 4 / 60.0, 1e-9);
+}
+
 TEST(InputScriptTest, BadNewCommandsAreRefusedWithTheirLine) {
   const std::pair<const char*, const char*> rows[] = {
       {"1 tap-ui", "line 1: 'tap-ui' takes a widget key"},
@@ -195,11 +233,29 @@ TEST(InputScriptTest, BadNewCommandsAreRefusedWithTheirLine) {
       {"1 expect-seen event", "line 1: 'expect-seen event' needs what to look for"},
       {"1 expect-seen share twice", "line 1: too many arguments for 'expect-seen share'"},
       {"1 expect-state gold 5",
-       "line 1: unknown game state 'gold' (dr-points, rank, molds, harvests, new, language, volumes, flag)"},
+       "line 1: unknown game state 'gold' (dr-points, rank, molds, queue, harvests, new, language, volumes, flag)"},
       {"1 expect-state language 4", "line 1: language 4 is not 0 to 3"},
       {"1 expect-state volumes 4", "line 1: 'expect-state volumes' needs an effects level"},
       {"1 expect-state volumes 4 9", "line 1: volume levels are 0 to 8"},
       {"1 expect-state new 3 1 2", "line 1: too many arguments for 'expect-state new'"},
+      {"1 expect-dialog Window_small shut", "line 1: 'expect-dialog Window_small' takes nothing or open after it"},
+      {"1 expect-dialog none open", "line 1: 'expect-dialog none' takes nothing or open after it"},
+      {"1 wait-for 3", "line 1: 'wait-for' takes seconds and a check"},
+      {"1 wait-for 0 expect-dialog none", "line 1: wait '0' is not seconds above 0 and up to 3600"},
+      {"1 wait-for 4000 expect-dialog none", "line 1: wait '4000' is not seconds above 0 and up to 3600"},
+      {"1 wait-for 3 back",
+       "line 1: 'wait-for' waits for a check (expect-scene, expect-dialog, expect-seen, expect-state), not 'back'"},
+      {"1 wait-for 3 wait-for 3 expect-dialog none",
+       "line 1: 'wait-for' waits for a check (expect-scene, expect-dialog, expect-seen, expect-state), not "
+       "'wait-for'"},
+      {"1 wait-for 3 expect-state gold 5",
+       "line 1: unknown game state 'gold' (dr-points, rank, molds, queue, harvests, new, language, volumes, flag)"},
+      {"1 tap-mold 100", "line 1: slot '100' is not 0 to 99"},
+      {"1 tap-mold 1 2", "line 1: 'tap-mold' takes an optional slot number"},
+      {"1 drag-morvil 0", "line 1: 'drag-morvil' takes FROM (a slot or adult), TO (a slot or harvest) and [FRAMES]"},
+      {"1 drag-morvil young 1", "line 1: slot 'young' is not 0 to 99"},
+      {"1 drag-morvil 0 bin", "line 1: slot 'bin' is not 0 to 99"},
+      {"1 drag-morvil 0 1 0", "line 1: frame count '0' is not 1 to 600"},
       {"1 expect-state rank", "line 1: 'expect-state rank' needs a value"},
       {"1 expect-state rank -1", "line 1: a value '-1' is not 0 to 4294967295"},
       {"1 expect-state harvests 3", "line 1: 'expect-state harvests' needs a count"},

@@ -50,6 +50,16 @@ TEST(RandomUtils, SeededStreamIsFixed) {
   EXPECT_EQ(seeds.count(), 1u);
 }
 
+// Idle animations and flights draw as often as the frames make them: the gameplay's seeds stay put.
+TEST(RandomUtils, PresentationDrawsLeaveTheGameplaySeedsAlone) {
+  os::FixedSeedSource seeds(11);
+  os::ScopedSeedSource scoped(seeds);
+  for (int i = 0; i < 5; ++i) RandomUtils::RandomGenerator<int>({0, 1, 2}, {1.0f, 1.0f, 1.0f}).selectRandomly();
+  RandomUtils::makePresentationGenerator();
+  EXPECT_EQ(seeds.count(), 0u);
+  EXPECT_EQ(RandomUtils::makeGenerator()(), std::mt19937(11u)());
+}
+
 TEST(RandomUtils, WeightedDiceFollowsWeightsAndNeverDrawsWeightZero) {
   os::FixedSeedSource seeds(3);
   os::ScopedSeedSource scoped(seeds);

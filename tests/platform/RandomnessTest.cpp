@@ -41,6 +41,23 @@ TEST(SeedSourceTest, FixedSourcesRepeatAndScopeRestores) {
   EXPECT_NE(&os::seedSource(), &counting);
 }
 
+TEST(SeedSourceTest, PresentationSeedsOfACountingSourceLeaveItsCountAlone) {
+  os::FixedSeedSource counting(100);
+  os::FixedSeedSource listed({7, 9});
+  os::ScopedSeedSource scoped(counting);
+  EXPECT_EQ(os::nextPresentationSeed(), 100u + os::FixedSeedSource::PresentationOffset);
+  EXPECT_EQ(os::nextPresentationSeed(), 101u + os::FixedSeedSource::PresentationOffset);
+  EXPECT_EQ(os::nextSeed(), 100u);
+  EXPECT_EQ(counting.count(), 1u);
+  // Given seeds serve both, in turn.
+  EXPECT_EQ(listed.nextPresentationSeed(), 7u);
+  EXPECT_EQ(listed.nextSeed(), 9u);
+  os::DeviceSeedSource device;
+  std::set<uint32_t> seeds;
+  for (int i = 0; i < 8; ++i) seeds.insert(static_cast<os::SeedSource&>(device).nextPresentationSeed());
+  EXPECT_GT(seeds.size(), 1u);
+}
+
 TEST(RandTest, InjectedSourceIsUsedAndNeverGoesNegative) {
   int next = 5;
   {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Robustness runs of glimmer-host, each on a fresh writable folder with a fixed clock, time zone and seed.
 # usage: run-robustness.sh GLIMMER_HOST jitter|monkey|cut-save [MONKEY_SECONDS]
-#   jitter    the play-through's first part (jitter.script) with every frame's delta drawn from
-#             1/120-1/20 s: its checks hold (no golden comparison: the frames differ)
+#   jitter    the whole play-through with every frame's delta drawn from 1/120-1/20 s: its checks hold
+#             (no golden comparison: the frames differ)
 #   monkey    a monkey run of MONKEY_SECONDS (default 36000) at 1/60 s a frame; glimmer-host checks the
 #             survey scene can leave, the live objects and memory; then a new start must load its save
 #   cut-save  the play-through killed in the middle of a save at a frame drawn from the seed; a new
@@ -16,8 +16,6 @@ trap 'rm -rf "$work"' EXIT
 fixed=(--clock 2023-05-01T03:00:00Z --tz Asia/Tokyo --seed 20230501 --writable "$work/writable"
   --backup-service "$work/service")
 script=$here/playthrough.script
-# The jittered run plays the part of the play-through that does not hang on exact frames.
-jitter_script=$here/jitter.script
 
 # Runs glimmer-host with the fixed options and the given ones; stdout to $work/$name.out. Its status is
 # left in $status.
@@ -43,7 +41,7 @@ expect_loaded() {
 
 case "$run" in
   jitter)
-    play jitter --script "$jitter_script" --dt-jitter 0.008333333,0.05
+    play jitter --script "$script" --dt-jitter 0.008333333,0.05
     [ "$status" -eq 0 ] || fail "the play-through's checks failed (status $status)"
     grep -q '^\[.*\] end$' "$work/jitter.out" || fail "the play-through did not reach its end"
     grep -h '^glimmer-host: ran' "$work/jitter.out"

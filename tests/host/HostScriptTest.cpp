@@ -142,7 +142,7 @@ TEST_F(HostScriptTest, AWaitHoldsTheLinesAfterItUntilItsCheckHolds) {
   // The account-deletion question enters over some frames; a plain check the next frame finds it entering.
   host::HostRunner& early = play(
       tapped + "f" + std::to_string(TitleReadyFrame + 1) + " expect-dialog Window_small open\n", TitleReadyFrame + 2);
-  EXPECT_EQ(early.failure(), "play.script:3: expect-dialog Window_small open: the top dialog is still entering");
+  EXPECT_EQ(early.failure(), "play.script:3: expect-dialog Window_small open: the dialog is still entering");
   TearDown();
   SetUp();
 

@@ -77,12 +77,16 @@ std::string numberText(double v) {
 
 std::string yesNo(bool v) { return v ? "yes" : "no"; }
 
+// A whole-number argument; 0 for any other.
+int wholeArg(const standin::Arg& arg) {
+  if (const int32_t* id = std::get_if<int32_t>(&arg)) return *id;
+  if (const int64_t* id = std::get_if<int64_t>(&arg)) return static_cast<int>(*id);
+  return 0;
+}
+
 // The bank an audio kit "loadBank" call made; 0 for any other call or a failed load.
 int loadedBankId(const standin::Call& call) {
-  if (call.name != "loadBank" || call.args.empty()) return 0;
-  if (const int32_t* id = std::get_if<int32_t>(&call.args.back())) return *id;
-  if (const int64_t* id = std::get_if<int64_t>(&call.args.back())) return static_cast<int>(*id);
-  return 0;
+  return call.name == "loadBank" && !call.args.empty() ? wholeArg(call.args.back()) : 0;
 }
 
 // "2023-05-01T03:00:00Z".
@@ -713,6 +717,8 @@ void HostRunner::dropSeenLogs() {
   firebase::FirebaseControl::clearLog();
   firebaseSeen_ = 0;
   director()->getEventDispatcher()->clearDispatchLog();
+  director()->clearSceneSwitches();
+  switchesSeen_ = 0;
 }
 
 void HostRunner::cutSaveShort(const std::string& name, uint64_t count) {
@@ -878,6 +884,8 @@ void HostRunner::collectStandInLogs(Stamped& out) {
   for (; audioSeen_ < audio.size(); ++audioSeen_) {
     const standin::Call& call = audio.calls()[audioSeen_];
     if (const int id = loadedBankId(call)) bankIds_.push_back(id);
+    // A bank gone names no effect: forgotten, or every scene's banks would pile up.
+    if (call.name == "Bank::destroy" && !call.args.empty()) std::erase(bankIds_, wholeArg(call.args.front()));
     if (verbose || call.name != "update") out.emplace_back(audio.stamp(audioSeen_), callText("audio", call));
   }
   const standin::CallLog& sdk = firebase::FirebaseControl::log();

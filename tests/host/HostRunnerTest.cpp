@@ -151,6 +151,17 @@ TEST_F(HostRunnerTest, LinesComeInTheOrderTheCallsWereMadeWithinAFrame) {
   EXPECT_LT(indexOf("scene-exit LaunchScreen"), indexOf("save ghsa.bin count 1"));
 }
 
+TEST_F(HostRunnerTest, AfterTheSeenLogsAreDroppedTheNextSwitchesAreToldOnce) {
+  host::HostRunner& run = start();
+  run.run(NoticeEnterFrame);  // the launch scene's fade has begun
+  run.dropSeenLogs();
+  EXPECT_TRUE(run.observations().empty());
+  EXPECT_TRUE(engine::Director::getInstance()->getSceneSwitches().empty()) << "long runs keep none";
+  run.run(LaunchFadeEndFrame - NoticeEnterFrame);
+  EXPECT_EQ(texts("fade-"), (std::vector<std::string>{"fade-end LaunchScreen -> NoticeScene"}));
+  EXPECT_EQ(texts("scene-"), (std::vector<std::string>{"scene-exit LaunchScreen"}));
+}
+
 TEST_F(HostRunnerTest, AMonkeyRunReachesNoNetworkAndStartsNoWorker) {
   host::HostOptions o = options();
   o.seed = 7;

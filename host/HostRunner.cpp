@@ -26,6 +26,7 @@
 #include "platform/java/JavaVm.h"
 #include "platform/java/JniHelper.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/os/Browser.h"
 #include "platform/os/Clock.h"
 #include "platform/os/LocalTime.h"
 #include "platform/os/Rand.h"
@@ -719,6 +720,9 @@ void HostRunner::dropSeenLogs() {
   director()->getEventDispatcher()->clearDispatchLog();
   director()->clearSceneSwitches();
   switchesSeen_ = 0;
+  // The addresses handed to the system browser, recorded by the stand-ins.
+  os::clearOpenedURLs();
+  if (engine::Application* app = engine::Application::getInstance()) app->clearOpenedURLs();
 }
 
 void HostRunner::cutSaveShort(const std::string& name, uint64_t count) {

@@ -3,6 +3,7 @@
 
 #include "data/GameState.h"
 #include "data/StateFileManager.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/GLView.h"
 #include "platform/engine/HttpClient.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/HttpResponse.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/firebase/Analytics.h"
+#include "platform/os/Browser.h"
 #include "platform/os/Threads.h"
 #include "services/HostActivity.h"
 #include "tests/scenes/HostRunFixture.h"
@@ -154,9 +156,12 @@ TEST_F(HostRunnerTest, LinesComeInTheOrderTheCallsWereMadeWithinAFrame) {
 TEST_F(HostRunnerTest, AfterTheSeenLogsAreDroppedTheNextSwitchesAreToldOnce) {
   host::HostRunner& run = start();
   run.run(NoticeEnterFrame);  // the launch scene's fade has begun
+  engine::Application::getInstance()->openURL("https://x.test/help");
   run.dropSeenLogs();
   EXPECT_TRUE(run.observations().empty());
   EXPECT_TRUE(engine::Director::getInstance()->getSceneSwitches().empty()) << "long runs keep none";
+  EXPECT_TRUE(engine::Application::getInstance()->getOpenedURLs().empty());
+  EXPECT_TRUE(os::openedURLs().empty());
   run.run(LaunchFadeEndFrame - NoticeEnterFrame);
   EXPECT_EQ(texts("fade-"), (std::vector<std::string>{"fade-end LaunchScreen -> NoticeScene"}));
   EXPECT_EQ(texts("scene-"), (std::vector<std::string>{"scene-exit LaunchScreen"}));

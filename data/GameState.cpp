@@ -306,7 +306,12 @@ void GameState::setLastUpdateDateToNow() { lastUpdateDate = os::nowSeconds(); }
 
 // ---- observers and extra blocks
 
-void GameState::addObserver(std::weak_ptr<IObserver> observer) { observers.push_back(std::move(observer)); }
+void GameState::addObserver(std::weak_ptr<IObserver> observer) {
+  // An expired entry still holds the memory of an observer made by make_shared: each survey scene adds
+  // one, so the expired are dropped here or a long session would keep every area model it ever made.
+  std::erase_if(observers, [](const std::weak_ptr<IObserver>& o) { return o.expired(); });
+  observers.push_back(std::move(observer));
+}
 
 void GameState::addExtraState(std::unique_ptr<IExtraState> block) {
   if (!block) return;

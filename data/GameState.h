@@ -157,7 +157,8 @@ class GameState {
   void setLastUpdateDateToNow();
 
   // ---- observers and extra blocks
-  // Observers are held weakly, never removed one by one; expired ones are skipped.
+  // Observers are held weakly, never removed one by one; expired ones are skipped, and dropped when
+  // another is added. Not to be called from stateWillSave.
   void addObserver(std::weak_ptr<IObserver> observer);
   // Stored under its tag; a block whose tag is present already is dropped.
   void addExtraState(std::unique_ptr<IExtraState> block);

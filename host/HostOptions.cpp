@@ -244,7 +244,9 @@ std::string hostUsage() {
        "  --monkey SEED       random taps, swipes, back keys and background trips instead of a script; at\n"
        "                      the end the survey scene must leave on the back key within 30 s, and the\n"
        "                      live engine objects and the memory of the last tenth of the run must stay\n"
-       "                      near those of the first tenth (exit status 1 when not)\n"
+       "                      near those of the first tenth (exit status 1 when not); the figures go to\n"
+       "                      stderr. No request reaches the network (each gets no answer 30 frames on)\n"
+       "                      and no worker thread starts, so a run with the same options repeats\n"
        "  --cut-save FRAME    cut the first save on or after FRAME short part-way and exit with status 3\n"
        "  --realtime          pace frames every dt of wall time and pass the measured delta\n"
        "  --frame-size WxH    frame size in pixels (default 1080x1920)\n"
@@ -320,6 +322,7 @@ std::string hostUsage() {
        "  state boot count N            the game counted a start\n"
        "  queue start ENTRY             the event queue's entry now shown (name and arguments)\n"
        "  modal shown NODE | modal gone NODE   what joins or leaves the running scene's modal layer\n"
+       "  http METHOD URL | http answer URL status N   (--monkey) a request sent, and its answer\n"
        "  dispatch ...                  (--verbose) one listener's handling of one event\n";
   return s.str();
 }

@@ -31,8 +31,10 @@
 #include "platform/java/JavaVm.h"
 #include "platform/java/JniHelper.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/os/Browser.h"
 #include "platform/os/Clock.h"
 #include "platform/os/LocalTime.h"
+#include "platform/os/Rand.h"
 #include "platform/os/SeedSource.h"
 #include "platform/os/Threads.h"
 #include "scenes/AppEntry.h"
@@ -91,12 +93,16 @@ bool isWritableFolder(const std::string& folder) {
   return os::writeFileAtomically(probe, "probe", 5) && std::remove(probe.c_str()) == 0;
 }
 
+// A whole-number argument; 0 for any other.
+int wholeArg(const standin::Arg& arg) {
+  if (const int32_t* id = std::get_if<int32_t>(&arg)) return *id;
+  if (const int64_t* id = std::get_if<int64_t>(&arg)) return static_cast<int>(*id);
+  return 0;
+}
+
 // The bank an audio kit "loadBank" call made; 0 for any other call or a failed load.
 int loadedBankId(const standin::Call& call) {
-  if (call.name != "loadBank" || call.args.empty()) return 0;
-  if (const int32_t* id = std::get_if<int32_t>(&call.args.back())) return *id;
-  if (const int64_t* id = std::get_if<int64_t>(&call.args.back())) return static_cast<int>(*id);
-  return 0;
+  return call.name == "loadBank" && !call.args.empty() ? wholeArg(call.args.back()) : 0;
 }
 
 // "2023-05-01T03:00:00Z".
@@ -236,7 +242,9 @@ HostRunner::~HostRunner() {
   StateFileManager::getInstance()->setWriteObserver(nullptr);
   qfglib::SoundManager::getInstance().setSeObserver(nullptr);
   setTextKeyWatcher(nullptr);
-  if (!servers_.empty()) engine::HttpClient::getInstance()->clearScriptedAnswers();
+  if (!servers_.empty() || noNetwork_) engine::HttpClient::getInstance()->clearScriptedAnswers();
+  if (noThreads_) os::setThreadLauncher(nullptr);
+  if (options_.seed) os::setRand({});
   releaseGameApplication();
   if (backupService_) {
     BackupManager::getInstance()->setServiceAddresses("", "");
@@ -283,6 +291,23 @@ bool HostRunner::start() {
   if (options_.seed) {
     seeds_ = std::make_unique<os::FixedSeedSource>(*options_.seed);
     os::setSeedSource(seeds_.get());
+    // Particle seeds and cache busters too; std::rand is shared with whatever else in the process calls it.
+    rand_.seed(*options_.seed);
+    os::setRand([this] { return static_cast<int>(rand_() >> 1); });
+  }
+  if (options_.monkey) {
+    // A monkey run repeats exactly: nothing waits on a look-up in the network or on a worker's timing.
+    // Every request gets no answer a fixed number of frames later; worker threads are refused, so the
+    // web page's time-out is read on the main thread and a backup or restore ends unfinished at once.
+    noNetwork_ = true;
+    engine::HttpClient::ScriptedAnswer none;
+    none.dropped = true;
+    none.delayFrames = NoNetworkDelayFrames;
+    engine::HttpClient::getInstance()->setScriptedAnswers({none});
+    engine::HttpClient::getInstance()->clearLogs();
+    noThreads_ = std::make_unique<os::ManualThreadLauncher>();
+    noThreads_->setRefusing(true);
+    os::setThreadLauncher(noThreads_.get());
   }
   // The host's own draws come from --seed without taking a seed from the game's source, so a jittered or
   // cut run plays the same random game as a plain one.
@@ -379,6 +404,10 @@ void HostRunner::observeConfiguration() {
   }
   observe("config stand-ins(audio=" + std::string(o.audioFails ? "fails" : "ok") +
           ", sdk=" + (o.firebaseFails ? "fails" : "ok") + ")");
+  if (noNetwork_) {
+    observe("config network none: every request dropped after " + std::to_string(NoNetworkDelayFrames) +
+            " frames; worker threads refused");
+  }
   observe("config assets " + o.assets);
   observe("config writable " + o.writable);
   if (backupService_) observe("config backup-service loopback, kept in " + o.backupService);
@@ -781,6 +810,11 @@ void HostRunner::dropSeenLogs() {
   firebase::FirebaseControl::clearLog();
   firebaseSeen_ = 0;
   director()->getEventDispatcher()->clearDispatchLog();
+  director()->clearSceneSwitches();
+  switchesSeen_ = 0;
+  // The addresses handed to the system browser, recorded by the stand-ins.
+  os::clearOpenedURLs();
+  if (engine::Application* app = engine::Application::getInstance()) app->clearOpenedURLs();
 }
 
 void HostRunner::cutSaveShort(const std::string& name, uint64_t count) {
@@ -808,6 +842,7 @@ void HostRunner::collect() {
   collectScenes(lines);
   collectStandInLogs(lines);
   collectDispatches(lines);
+  if (noNetwork_) collectRequests(lines);
   for (auto& line : told_) lines.push_back(std::move(line));
   told_.clear();
   std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -839,25 +874,44 @@ void HostRunner::collectPresentations() {
     if (!entry.empty()) observe("queue start " + entry);
     currentEntry_ = entry;
   }
-  std::map<const engine::Node*, std::string> shown;
+  // By serial, not by address: a dialog made where a closed one was is news.
+  std::vector<std::pair<uint64_t, std::string>> shown;
+  auto seenBefore = [this](uint64_t serial) {
+    return std::find_if(modalSeen_.begin(), modalSeen_.end(), [&](const auto& s) { return s.first == serial; });
+  };
   const auto* scene = dynamic_cast<const BaseScene*>(director()->getRunningScene());
   if (scene && scene->getModalLayer()) {
     for (const engine::Node* node : scene->getModalLayer()->getChildren()) {
-      const auto seen = modalSeen_.find(node);
+      const auto seen = seenBefore(node->getSerial());
       if (seen != modalSeen_.end()) {
-        shown.insert(*seen);
+        shown.push_back(*seen);
         continue;
       }
       std::string name = className(typeid(*node).name());
       if (const auto* message = dynamic_cast<const MessageDialog*>(node)) name += " " + message->getMessageId();
       observe("modal shown " + name);
-      shown.emplace(node, name);
+      shown.emplace_back(node->getSerial(), name);
     }
   }
-  for (const auto& [node, name] : modalSeen_) {
-    if (!shown.count(node)) observe("modal gone " + name);
+  for (const auto& [serial, name] : modalSeen_) {
+    if (std::none_of(shown.begin(), shown.end(), [&](const auto& s) { return s.first == serial; })) {
+      observe("modal gone " + name);
+    }
   }
   modalSeen_ = std::move(shown);
+}
+
+void HostRunner::collectRequests(Stamped& out) {
+  // Not stamped by the client: after the rest of what the frame or the input did.
+  engine::HttpClient* client = engine::HttpClient::getInstance();
+  const std::vector<engine::HttpClient::LoggedRequest> requests = client->getRequestLog();
+  const std::vector<engine::HttpClient::LoggedDelivery> deliveries = client->getDeliveryLog();
+  if (requests.empty() && deliveries.empty()) return;
+  client->clearLogs();
+  const int64_t stamp = os::monotonicNanos();
+  for (const auto& r : requests) out.emplace_back(stamp, "http " + r.method + " " + r.url);
+  for (const auto& d : deliveries)
+    out.emplace_back(stamp, "http answer " + d.url + " status " + std::to_string(d.status));
 }
 
 void HostRunner::collectDispatches(Stamped& out) {
@@ -890,6 +944,11 @@ void HostRunner::collectScenes(Stamped& out) {
   for (; switchesSeen_ < switches.size(); ++switchesSeen_) {
     const auto& s = switches[switchesSeen_];
     auto told = [&](const std::string& text) { out.emplace_back(s.stamp, text); };
+    // A scene that left is forgotten: over a long run the names would pile up.
+    auto exited = [&](const engine::Scene* scene) {
+      told("scene-exit " + nameOf(scene));
+      if (scene != s.to) sceneNames_.erase(scene);
+    };
     switch (s.kind) {
       case Kind::START:
         sceneNames_[s.to] = sceneName(s.to);
@@ -910,15 +969,15 @@ void HostRunner::collectScenes(Stamped& out) {
       }
       case Kind::FADE_END:
         told("fade-end " + nameOf(s.from) + " -> " + nameOf(s.to));
-        if (s.from) told("scene-exit " + nameOf(s.from));
+        if (s.from) exited(s.from);
         break;
       case Kind::REPLACE:
         sceneNames_[s.to] = sceneName(s.to);
-        told("scene-exit " + nameOf(s.from));
+        exited(s.from);
         told("scene-enter " + nameOf(s.to));
         break;
       case Kind::END:
-        told("scene-exit " + nameOf(s.from));
+        exited(s.from);
         told("end");
         break;
     }
@@ -933,6 +992,8 @@ void HostRunner::collectStandInLogs(Stamped& out) {
   for (; audioSeen_ < audio.size(); ++audioSeen_) {
     const standin::Call& call = audio.calls()[audioSeen_];
     if (const int id = loadedBankId(call)) bankIds_.push_back(id);
+    // A bank gone names no effect: forgotten, or every scene's banks would pile up.
+    if (call.name == "Bank::destroy" && !call.args.empty()) std::erase(bankIds_, wholeArg(call.args.front()));
     if (verbose || call.name != "update") out.emplace_back(audio.stamp(audioSeen_), callText("audio", call));
   }
   const standin::CallLog& sdk = firebase::FirebaseControl::log();

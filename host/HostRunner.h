@@ -27,6 +27,7 @@ class Scene;
 namespace os {
 class ManualClock;
 class FixedSeedSource;
+class ManualThreadLauncher;
 }  // namespace os
 namespace backupservice {
 class LoopbackBackupService;
@@ -140,6 +141,8 @@ class HostRunner {
   void collectScenes(Stamped& out);
   void collectStandInLogs(Stamped& out);
   void collectDispatches(Stamped& out);
+  // Monkey runs: the requests sent and answered since the last collect.
+  void collectRequests(Stamped& out);
   void collectState();
   // The event queue's entry being shown, and what the running scene's modal layer shows.
   void collectPresentations();
@@ -216,8 +219,8 @@ class HostRunner {
   uint32_t bootCount_ = 0;
   std::map<const engine::Scene*, std::string> sceneNames_;
   std::string currentEntry_;
-  std::map<const engine::Node*, std::string> modalSeen_;
-  Stamped told_;  // saved-game writes and effects asked for, not yet logged
+  std::vector<std::pair<uint64_t, std::string>> modalSeen_;  // the modal layer's children: serial, name
+  Stamped told_;                                             // saved-game writes and effects asked for, not yet logged
   PictureOptions pictures_;
   std::string pendingPicture_;
   std::vector<std::string> picturesWritten_;
@@ -227,6 +230,11 @@ class HostRunner {
   bool lockstep_ = false;
   std::unique_ptr<backupservice::LoopbackBackupService> backupService_;
   std::mt19937 jitter_;  // frame deltas with --dt-jitter, and where a cut save stops
+  std::mt19937 rand_;    // os::rand with --seed
+  // Monkey runs: no network (requests dropped by script) and no worker threads.
+  static constexpr int NoNetworkDelayFrames = 30;
+  bool noNetwork_ = false;
+  std::unique_ptr<os::ManualThreadLauncher> noThreads_;
 };
 
 }  // namespace host

@@ -122,16 +122,27 @@ int runMonkey(HostRunner& runner, uint32_t seed, int64_t frames, const std::func
   // The live objects change with the scene shown: the peaks of the first and the last tenth compare.
   const int64_t tenth = std::max<int64_t>(1, frames / 10);
   size_t objectsFirst = 0, objectsLast = 0, bytesFirst = 0;
+  // Figures of each hour of game time, on stderr: the resident memory is no part of a repeatable log.
+  size_t objectsHour = 0;
+  int hours = 0;
   for (int64_t i = 1; i <= frames; ++i) {
     monkey.step();
     if (!runner.failure().empty()) return failed(runner.failure());
     if (runner.isEnded()) return failed("the game ended at frame " + std::to_string(runner.frame()));
     if (i % TrimEvery == 0) runner.dropSeenLogs();
+    const size_t live = engine::Ref::liveCount();
     if (i <= tenth) {
-      objectsFirst = std::max(objectsFirst, engine::Ref::liveCount());
+      objectsFirst = std::max(objectsFirst, live);
       if (i == tenth) bytesFirst = residentBytes();
     } else if (i > frames - tenth) {
-      objectsLast = std::max(objectsLast, engine::Ref::liveCount());
+      objectsLast = std::max(objectsLast, live);
+    }
+    objectsHour = std::max(objectsHour, live);
+    if (runner.seconds() >= 3600.0 * (hours + 1)) {
+      std::fprintf(stderr,
+                   "glimmer-host: monkey hour %d: live objects %zu, at most %zu in the hour; resident %.1f MB\n",
+                   ++hours, live, objectsHour, static_cast<double>(residentBytes()) / (1 << 20));
+      objectsHour = 0;
     }
   }
   monkey.stop();
@@ -159,12 +170,12 @@ int runMonkey(HostRunner& runner, uint32_t seed, int64_t frames, const std::func
 
   objectsLast = std::max(objectsLast, engine::Ref::liveCount());
   const size_t bytes = residentBytes();
-  std::printf(
-      "glimmer-host: monkey seed %u: %.0f s of game time in %lld frames; survey scene left %.2f s after "
-      "the first back key; live objects at most %zu in the first tenth, %zu in the last; resident %.1f MB "
-      "after the first tenth, %.1f MB at the end\n",
-      seed, played, static_cast<long long>(runner.frame()), runner.seconds() - entered, objectsFirst, objectsLast,
-      static_cast<double>(bytesFirst) / (1 << 20), static_cast<double>(bytes) / (1 << 20));
+  std::fprintf(stderr,
+               "glimmer-host: monkey seed %u: %.0f s of game time in %lld frames; survey scene left %.2f s after "
+               "the first back key; live objects at most %zu in the first tenth, %zu in the last; resident %.1f MB "
+               "after the first tenth, %.1f MB at the end\n",
+               seed, played, static_cast<long long>(runner.frame()), runner.seconds() - entered, objectsFirst,
+               objectsLast, static_cast<double>(bytesFirst) / (1 << 20), static_cast<double>(bytes) / (1 << 20));
   if (static_cast<double>(objectsLast) > static_cast<double>(objectsFirst) * Growth + SlackObjects) {
     return failed("live engine objects grew from " + std::to_string(objectsFirst) + " to " +
                   std::to_string(objectsLast));

@@ -39,7 +39,8 @@ class Monkey {
 // A monkey run of `frames` frames on a started runner, then its checks: input stops, the survey scene
 // (made by `surveyScene`) is entered and must leave on the back key within 30 s of game time; the most
 // live engine objects of the last tenth of the run, and the resident memory at the end, must stay within
-// a bound of those of the first tenth. Prints its figures; 0 when every check held, else 1 with the reason on stderr.
+// a bound of those of the first tenth. Prints its figures on stderr (each hour of game time and at the end),
+// so stdout holds only the log, which repeats; 0 when every check held, else 1 with the reason on stderr.
 int runMonkey(HostRunner& runner, uint32_t seed, int64_t frames, const std::function<engine::Scene*()>& surveyScene);
 
 }  // namespace host

@@ -57,6 +57,7 @@ AnimationUiFactory::UiTable::~UiTable() {
   for (auto& [id, widget] : idToUi) {
     if (widget) widget->releaseAnimNode();
   }
+  for (const std::shared_ptr<AnimUi>& widget : replaced) widget->releaseAnimNode();
 }
 
 std::shared_ptr<AnimUi> AnimationUiFactory::UiTable::find(const std::string& key) const {
@@ -106,7 +107,9 @@ void AnimationUiFactory::registerUiWithName(UiTable& table, const std::shared_pt
                                             const std::string& key, AnimationSpriteNode* node, bool swallow) {
   const auto found = table.nameToId.find(key);
   const uint64_t id = found != table.nameToId.end() ? found->second : table.idToUi.size();
-  table.idToUi[id] = widget;
+  std::shared_ptr<AnimUi>& slot = table.idToUi[id];
+  if (slot && slot != widget) table.replaced.push_back(std::move(slot));
+  slot = widget;
   table.nameToId[key] = id;
   addTouchListener(table, widget, id, node, swallow);
 }

@@ -31,7 +31,10 @@ class AnimationUiFactory {
 
     std::unordered_map<std::string, uint64_t> nameToId;
     std::map<uint64_t, std::shared_ptr<AnimUi>> idToUi;  // ids 0, 1, 2, ... in registration order
-    int32_t activeId = -1;                               // the widget holding a touch, or -1
+    // Widgets whose key a later one took: their listeners still hold them, so the table's end must
+    // release their nodes too, or node, listener and widget would keep one another alive.
+    std::vector<std::shared_ptr<AnimUi>> replaced;
+    int32_t activeId = -1;  // the widget holding a touch, or -1
   };
   // Radio groups by prefix, among the nodes of one file.
   using GroupMap = std::unordered_map<std::string, std::shared_ptr<AnimUiRadioButton::Group>>;
@@ -40,7 +43,7 @@ class AnimationUiFactory {
   static void registerUi2(UiTable& table, const std::string& prefix, AnimationSpriteNode* node, bool swallow);
   static void registerUiSub(UiTable& table, const std::string& name, const std::string& prefix, GroupMap& groups,
                             AnimationSpriteNode* node, bool swallow);
-  // A key already stored keeps its id and gets the new widget.
+  // A key already stored keeps its id and gets the new widget; the one it had stays with the table.
   static void registerUiWithName(UiTable& table, const std::shared_ptr<AnimUi>& widget, const std::string& key,
                                  AnimationSpriteNode* node, bool swallow);
   static void addTouchListener(UiTable& table, const std::shared_ptr<AnimUi>& widget, uint64_t id,

@@ -28,6 +28,7 @@ class Application {
   // recorded. False for an empty address or when the browser refuses.
   bool openURL(const std::string& url);
   const std::vector<std::string>& getOpenedURLs() const { return openedURLs_; }
+  void clearOpenedURLs() { openedURLs_.clear(); }
 
  private:
   std::vector<std::string> openedURLs_;

@@ -96,6 +96,8 @@ class Director {
     int64_t stamp = 0;
   };
   const std::vector<SceneSwitch>& getSceneSwitches() const { return switches_; }
+  // For long runs: forgets the switches recorded so far (one is kept per switch, without bound).
+  void clearSceneSwitches() { switches_.clear(); }
 
   // Tests: ends every scene at once, drops all scheduled work, actions, listeners, textures and the view,
   // drains the pool and restores the defaults.

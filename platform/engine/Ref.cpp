@@ -10,9 +10,10 @@ namespace engine {
 
 namespace {
 std::atomic<size_t> live{0};
+std::atomic<uint64_t> made{0};
 }  // namespace
 
-Ref::Ref() { live.fetch_add(1, std::memory_order_relaxed); }
+Ref::Ref() : serial_(made.fetch_add(1, std::memory_order_relaxed) + 1) { live.fetch_add(1, std::memory_order_relaxed); }
 
 Ref::~Ref() { live.fetch_sub(1, std::memory_order_relaxed); }
 

@@ -5,6 +5,7 @@
 // Factories follow one pattern: new (std::nothrow), init(...), autorelease; null when init fails.
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -24,12 +25,15 @@ class Ref {
   unsigned getReferenceCount() const { return referenceCount_; }
   // Objects made and not yet deleted, over the whole process.
   static size_t liveCount();
+  // 1, 2, 3, ... in the order objects are made: unlike an address, never the number of another object.
+  uint64_t getSerial() const { return serial_; }
 
  protected:
   Ref();
 
  private:
   unsigned referenceCount_ = 1;
+  uint64_t serial_;
 };
 
 // Constructs T, runs init(args...), autoreleases. Null when allocation or init fails.

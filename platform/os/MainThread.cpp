@@ -36,6 +36,8 @@ void resetOffMainThreadCalls() { refusedCalls.store(0, std::memory_order_relaxed
 
 void StoreCallLog::record(const char* op, const std::string& key, bool refused) {
   std::lock_guard<std::mutex> lock(mutex_);
+  // Bounded: a long session makes store calls without end. The older half goes when it is full.
+  if (calls_.size() >= MaxCalls) calls_.erase(calls_.begin(), calls_.begin() + static_cast<long>(MaxCalls / 2));
   calls_.push_back({op, key, std::this_thread::get_id(), refused});
 }
 

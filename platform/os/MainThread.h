@@ -30,10 +30,12 @@ struct StoreCall {
   bool refused;  // made off the main thread
 };
 
-// A store's call log. Safe from any thread, so calls made by mistake off the main thread are
-// recorded next to the main thread's own.
+// A store's call log: the latest MaxCalls to MaxCalls / 2 calls. Safe from any thread, so calls made by
+// mistake off the main thread are recorded next to the main thread's own.
 class StoreCallLog {
  public:
+  static constexpr size_t MaxCalls = 4096;
+
   // Records a call by the calling thread.
   void record(const char* op, const std::string& key, bool refused);
   std::vector<StoreCall> calls() const;

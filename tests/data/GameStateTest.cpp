@@ -57,6 +57,28 @@ TEST_F(GameStateTest, InitializeReplacesEverythingIncludingObserversAndBlocks) {
   EXPECT_FLOAT_EQ(static_cast<PreferencesState*>(state().getExtraState(PreferencesState::Tag).get())->bgmVolume, 0.5f);
 }
 
+TEST_F(GameStateTest, AnObserverThatIsGoneIsDroppedWhenAnotherIsAdded) {
+  // Each survey scene's area model registers and goes again: the list must not keep them all.
+  struct Observer : GameState::IObserver {
+    void stateWillSave(GameState&) override { ++saves; }
+    int saves = 0;
+  };
+  auto kept = std::make_shared<Observer>();
+  state().addObserver(kept);
+  std::weak_ptr<Observer> last;
+  for (int scene = 0; scene < 50; ++scene) {
+    auto area = std::make_shared<Observer>();
+    last = area;
+    state().addObserver(area);
+  }
+  EXPECT_TRUE(last.expired());
+  EXPECT_EQ(state().observers.size(), 2u) << "the one kept and the newest, gone since";
+  std::unique_ptr<uint8_t[]> image;
+  size_t size = 0;
+  ASSERT_EQ(state().serialize(image, size), GameState::Success);
+  EXPECT_EQ(kept->saves, 1);
+}
+
 TEST_F(GameStateTest, AddingABlockWithATagPresentKeepsTheFirst) {
   const auto* first = state().getExtraState(DebugAidState::Tag).get();
   state().addExtraState(std::make_unique<DebugAidState>());

@@ -3,12 +3,18 @@
 
 #include "data/GameState.h"
 #include "data/StateFileManager.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/GLView.h"
+#include "platform/engine/HttpClient.h"
+#include "platform/engine/HttpRequest.h"
+#include "platform/engine/HttpResponse.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/firebase/Analytics.h"
+#include "platform/os/Browser.h"
 #include "platform/os/Clock.h"
 #include "platform/os/SeedSource.h"
+#include "platform/os/Threads.h"
 #include "services/HostActivity.h"
 #include "tests/scenes/HostRunFixture.h"
 #include "tests/scenes/TestScenes.h"
@@ -176,6 +182,50 @@ TEST_F(HostRunnerTest, LinesComeInTheOrderTheCallsWereMadeWithinAFrame) {
   ASSERT_GE(call, 0);
   EXPECT_LT(call, indexOf("fade-end LaunchScreen -> NoticeScene"));
   EXPECT_LT(indexOf("scene-exit LaunchScreen"), indexOf("save ghsa.bin count 1"));
+}
+
+TEST_F(HostRunnerTest, AfterTheSeenLogsAreDroppedTheNextSwitchesAreToldOnce) {
+  host::HostRunner& run = start();
+  run.run(NoticeEnterFrame);  // the launch scene's fade has begun
+  engine::Application::getInstance()->openURL("https://x.test/help");
+  run.dropSeenLogs();
+  EXPECT_TRUE(run.observations().empty());
+  EXPECT_TRUE(engine::Director::getInstance()->getSceneSwitches().empty()) << "long runs keep none";
+  EXPECT_TRUE(engine::Application::getInstance()->getOpenedURLs().empty());
+  EXPECT_TRUE(os::openedURLs().empty());
+  run.run(LaunchFadeEndFrame - NoticeEnterFrame);
+  EXPECT_EQ(texts("fade-"), (std::vector<std::string>{"fade-end LaunchScreen -> NoticeScene"}));
+  EXPECT_EQ(texts("scene-"), (std::vector<std::string>{"scene-exit LaunchScreen"}));
+}
+
+TEST_F(HostRunnerTest, AMonkeyRunReachesNoNetworkAndStartsNoWorker) {
+  host::HostOptions o = options();
+  o.seed = 7;
+  o.monkey = 7;
+  host::HostRunner& run = start(o);
+  EXPECT_GE(indexOf("config network none: every request dropped after 30 frames; worker threads refused"), 0);
+  EXPECT_FALSE(os::threadLauncher().launchDetached([] {}));
+  EXPECT_FALSE(os::threadLauncher().launchAsync([] {}).valid());
+
+  // Whatever the address, no answer, on a fixed frame.
+  run.run(5);
+  long status = 99;
+  int64_t answeredAt = -1;
+  auto* request = new engine::HttpRequest();
+  request->setUrl("https://127.0.0.1:1/anything");
+  request->setResponseCallback([&](engine::HttpClient*, engine::HttpResponse* response) {
+    status = response->getResponseCode();
+    answeredAt = run.frame();
+  });
+  engine::HttpClient::getInstance()->send(request);
+  request->release();
+  const int64_t sentAt = run.frame();
+  run.run(40);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(answeredAt - sentAt, 31);
+  // Sent between frames: told with the next one.
+  EXPECT_EQ(firstFrame("http GET https://127.0.0.1:1/anything"), sentAt + 1);
+  EXPECT_EQ(firstFrame("http answer https://127.0.0.1:1/anything status 0"), answeredAt);
 }
 
 }  // namespace

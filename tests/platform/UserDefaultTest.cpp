@@ -51,6 +51,18 @@ TEST_F(UserDefaultTest, FlushedValuesSurviveARestartAndUnflushedOnesDoNot) {
   EXPECT_EQ(store()->getStringForKey("WebInfoKey", "gone"), "gone");
 }
 
+TEST_F(UserDefaultTest, TheCallLogKeepsTheLatestCallsWithinItsBound) {
+  // A long session reads and writes without end; the log must not grow with it.
+  const size_t made = os::StoreCallLog::MaxCalls * 3 + 7;
+  for (size_t i = 0; i < made; ++i) store()->setStringForKey("k" + std::to_string(i), "v");
+  const auto calls = store()->getCalls();
+  EXPECT_LE(calls.size(), os::StoreCallLog::MaxCalls);
+  EXPECT_GE(calls.size(), os::StoreCallLog::MaxCalls / 2);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().key, "k" + std::to_string(made - 1));
+  EXPECT_EQ(calls.front().key, "k" + std::to_string(made - calls.size())) << "the latest ones, in order";
+}
+
 TEST_F(UserDefaultTest, BoolsAndTextsReadEachOther) {
   store()->setBoolForKey("flag", true);
   EXPECT_EQ(store()->getStringForKey("flag"), "true");

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Robustness runs of glimmer-host, each on a fresh writable folder with a fixed clock, time zone and seed.
-# usage: run-robustness.sh GLIMMER_HOST jitter|monkey|cut-save [MONKEY_SECONDS]
+# usage: run-robustness.sh GLIMMER_HOST jitter|monkey|monkey-repeat|cut-save [MONKEY_SECONDS]
 #   jitter    the whole play-through with every frame's delta drawn from 1/120-1/20 s: its checks hold
 #             (no golden comparison: the frames differ)
 #   monkey    a monkey run of MONKEY_SECONDS (default 36000) at 1/60 s a frame; glimmer-host checks the
 #             survey scene can leave, the live objects and memory; then a new start must load its save
+#   monkey-repeat  two monkey runs of MONKEY_SECONDS (default 450) side by side with --verbose, each on a
+#             fresh folder: their logs must match byte for byte but for the folder's path
 #   cut-save  the play-through killed in the middle of a save at a frame drawn from the seed; a new
 #             start on the same folder must resume from the last save written whole
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-host=${1:?usage: run-robustness.sh GLIMMER_HOST jitter|monkey|cut-save [MONKEY_SECONDS]}
-run=${2:?usage: run-robustness.sh GLIMMER_HOST jitter|monkey|cut-save [MONKEY_SECONDS]}
+usage="usage: run-robustness.sh GLIMMER_HOST jitter|monkey|monkey-repeat|cut-save [MONKEY_SECONDS]"
+host=${1:?$usage}
+run=${2:?$usage}
 work=$(mktemp -d -t glimmer-robustness.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-fixed=(--clock 2023-05-01T03:00:00Z --tz Asia/Tokyo --seed 20230501 --writable "$work/writable"
-  --backup-service "$work/service")
+clock=(--clock 2023-05-01T03:00:00Z --tz Asia/Tokyo --seed 20230501)
+fixed=("${clock[@]}" --writable "$work/writable" --backup-service "$work/service")
 script=$here/playthrough.script
 
 # Runs glimmer-host with the fixed options and the given ones; stdout to $work/$name.out. Its status is
@@ -51,8 +54,29 @@ case "$run" in
     export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16
     play monkey --monkey 20230501 --seconds "${3:-36000}" --quiet
     [ "$status" -eq 0 ] || fail "the monkey run failed (status $status)"
-    cat "$work/monkey.out"
+    # The figures (live objects and resident memory, each hour and at the end) go to stderr.
+    grep '^glimmer-host: monkey' "$work/monkey.err"
     expect_loaded
+    ;;
+  monkey-repeat)
+    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16
+    pids=()
+    for n in 1 2; do
+      "$host" "${clock[@]}" --writable "$work/writable$n" --monkey 20230501 --seconds "${3:-450}" --verbose \
+        >"$work/repeat$n.out" 2>"$work/repeat$n.err" &
+      pids+=($!)
+    done
+    for n in 1 2; do
+      status=0
+      wait "${pids[$((n - 1))]}" || status=$?
+      [ "$status" -eq 0 ] || fail "monkey run $n failed (status $status)"
+    done
+    for n in 1 2; do sed "s#$work/writable$n#WRITABLE#g" "$work/repeat$n.out" >"$work/repeat$n.log"; done
+    if ! diff -u "$work/repeat1.log" "$work/repeat2.log" >"$work/repeat.diff"; then
+      head -n 80 "$work/repeat.diff" >&2
+      fail "two runs on the same seed and options logged differently (first difference above)"
+    fi
+    echo "robustness (monkey-repeat): two runs of $(wc -l <"$work/repeat1.log") log lines each matched"
     ;;
   cut-save)
     # A frame drawn from the seed within the play-through's first 4,000 frames, past the first save.

@@ -265,6 +265,30 @@ TEST_F(AnimationUiFactoryTest, DestroyingTheTableReleasesNodesAndListeners) {
   EXPECT_TRUE(dispatcher->getListenersForTarget(node->getNodeByName("button_ok")).empty());
 }
 
+TEST_F(AnimationUiFactoryTest, AWidgetWhoseKeyALaterOneTookIsReleasedWithTheTable) {
+  // A page shown, then taken down and replaced by the next one with the same keys, as paged dialogs do.
+  AnimationSpriteNode* first = widgets("First.bin", {{"button_ok", {100, 100}}});
+  ASSERT_NE(first, nullptr);
+  auto* firstButton = first->getNodeByName("button_ok");
+  ASSERT_NE(firstButton, nullptr);
+  firstButton->retain();
+  auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+  {
+    AnimationUiFactory::UiTable table;
+    AnimationUiFactory::registerUi2(table, "", first, true);
+    first->removeFromParent();
+    AnimationSpriteNode* second = widgets("Second.bin", {{"button_ok", {100, 100}}});
+    ASSERT_NE(second, nullptr);
+    AnimationUiFactory::registerUi2(table, "", second, true);
+    EXPECT_EQ(table.find("button_ok")->getNode(), second->getNodeByName("button_ok"));
+    frames(1);
+  }
+  frames(1);
+  EXPECT_TRUE(dispatcher->getListenersForTarget(firstButton).empty());
+  EXPECT_EQ(firstButton->getReferenceCount(), 1u) << "only the test holds the first page's button";
+  firstButton->release();
+}
+
 TEST_F(AnimationUiFactoryTest, SelectPlaysWhenAWidgetIsTouchedOrEnteredNotWhenDecided) {
   startSound();
   AnimationSpriteNode* node = screen();

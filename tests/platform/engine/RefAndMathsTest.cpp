@@ -52,6 +52,20 @@ TEST_F(RefTest, AnUnownedAutoreleasedObjectDiesAtTheEndOfTheFrame) {
   EXPECT_EQ(deaths, 2);
 }
 
+TEST_F(RefTest, AnObjectMadeWhereADeletedOneWasGetsANewSerial) {
+  int deaths = 0;
+  auto* first = new Counted(&deaths);
+  const uint64_t firstSerial = first->getSerial();
+  first->release();
+  // Of the same size, so the allocator may well hand out the same address.
+  auto* second = new Counted(&deaths);
+  auto* third = new Counted(&deaths);
+  EXPECT_GT(second->getSerial(), firstSerial);
+  EXPECT_GT(third->getSerial(), second->getSerial());
+  second->release();
+  third->release();
+}
+
 TEST_F(RefTest, CreateGivesNullWhenInitFails) {
   EXPECT_EQ(createAutoreleased<FailingNode>(), nullptr);
   Node* node = Node::create();

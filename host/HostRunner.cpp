@@ -297,17 +297,20 @@ bool HostRunner::start() {
   }
   if (options_.monkey) {
     // A monkey run repeats exactly: nothing waits on a look-up in the network or on a worker's timing.
-    // Every request gets no answer a fixed number of frames later; worker threads are refused, so the
-    // web page's time-out is read on the main thread and a backup or restore ends unfinished at once.
+    // Every request but the loopback backup service's gets no answer a fixed number of frames later.
+    // Workers run in lockstep with a fixed clock; without one they are refused, so the web page's
+    // time-out is read on the main thread and a backup or restore ends unfinished at once.
     noNetwork_ = true;
     engine::HttpClient::ScriptedAnswer none;
     none.dropped = true;
     none.delayFrames = NoNetworkDelayFrames;
     engine::HttpClient::getInstance()->setScriptedAnswers({none});
     engine::HttpClient::getInstance()->clearLogs();
-    noThreads_ = std::make_unique<os::ManualThreadLauncher>();
-    noThreads_->setRefusing(true);
-    os::setThreadLauncher(noThreads_.get());
+    if (!lockstep_) {
+      noThreads_ = std::make_unique<os::ManualThreadLauncher>();
+      noThreads_->setRefusing(true);
+      os::setThreadLauncher(noThreads_.get());
+    }
   }
   // The host's own draws come from --seed without taking a seed from the game's source, so a jittered or
   // cut run plays the same random game as a plain one.
@@ -405,8 +408,9 @@ void HostRunner::observeConfiguration() {
   observe("config stand-ins(audio=" + std::string(o.audioFails ? "fails" : "ok") +
           ", sdk=" + (o.firebaseFails ? "fails" : "ok") + ")");
   if (noNetwork_) {
-    observe("config network none: every request dropped after " + std::to_string(NoNetworkDelayFrames) +
-            " frames; worker threads refused");
+    observe("config network none: every request" + std::string(backupService_ ? " but the backup service's" : "") +
+            " dropped after " + std::to_string(NoNetworkDelayFrames) + " frames; worker threads " +
+            (noThreads_ ? "refused" : "in lockstep"));
   }
   observe("config assets " + o.assets);
   observe("config writable " + o.writable);
@@ -852,15 +856,31 @@ void HostRunner::collect() {
   collectPresentations();
 }
 
+namespace {
+
+// A path of the backup service as the log shows it: a stored image's address carries its upload pass,
+// so only the folder is shown.
+std::string shownServicePath(const std::string& path) {
+  static const std::string objects = "/storage/objects/";
+  return path.compare(0, objects.size(), objects) == 0 ? objects + "..." : path;
+}
+
+}  // namespace
+
 void HostRunner::collectBackupService() {
   if (!backupService_) return;
-  for (auto& [method, path] : backupService_->requestLines(serviceRequestsSeen_)) {
+  for (const auto& [method, path] : backupService_->requestLines(serviceRequestsSeen_)) {
     ++serviceRequestsSeen_;
-    // A stored image's address carries its upload pass: only the folder is shown.
-    static const std::string objects = "/storage/objects/";
-    if (path.compare(0, objects.size(), objects) == 0) path = objects + "...";
-    observe("backup-service " + method + " " + path);
+    observe("backup-service " + method + " " + shownServicePath(path));
   }
+}
+
+std::string HostRunner::shownUrl(const std::string& url) const {
+  if (!backupService_) return url;
+  // The service's port changes from run to run.
+  const std::string base = backupService_->url("");
+  if (url.compare(0, base.size(), base) != 0) return url;
+  return "backup-service:" + shownServicePath(url.substr(base.size()));
 }
 
 void HostRunner::collectPresentations() {
@@ -909,9 +929,9 @@ void HostRunner::collectRequests(Stamped& out) {
   if (requests.empty() && deliveries.empty()) return;
   client->clearLogs();
   const int64_t stamp = os::monotonicNanos();
-  for (const auto& r : requests) out.emplace_back(stamp, "http " + r.method + " " + r.url);
+  for (const auto& r : requests) out.emplace_back(stamp, "http " + r.method + " " + shownUrl(r.url));
   for (const auto& d : deliveries)
-    out.emplace_back(stamp, "http answer " + d.url + " status " + std::to_string(d.status));
+    out.emplace_back(stamp, "http answer " + shownUrl(d.url) + " status " + std::to_string(d.status));
 }
 
 void HostRunner::collectDispatches(Stamped& out) {

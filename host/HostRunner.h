@@ -148,6 +148,8 @@ class HostRunner {
   void collectPresentations();
   // The requests the loopback backup service took since the last call, without object names.
   void collectBackupService();
+  // An address as the log shows it: the loopback backup service's without its port or object names.
+  std::string shownUrl(const std::string& url) const;
   // Opens the loopback backup service on its folder and points the backup and the HTTP client at it.
   bool startBackupService();
   // In lockstep: waits until workers and transfers are settled (see step()).

@@ -235,14 +235,23 @@ void HttpClient::send(HttpRequest* request) {
                                                  : std::vector<uint8_t>{}});
     scripted = scripted_;
     if (scripted) {
-      for (auto a = script_.begin(); a != script_.end(); ++a) {
-        if (startsWith(a->urlPrefix)) {
-          canned = *a;
-          if (a->once) script_.erase(a);
-          break;
+      // The longer of the matching answer's prefix and the longest matching network prefix wins.
+      size_t network = 0;
+      bool toNetwork = false;
+      for (const std::string& prefix : networkPrefixes_) {
+        if (startsWith(prefix) && (!toNetwork || prefix.size() > network)) {
+          network = prefix.size();
+          toNetwork = true;
         }
       }
-      if (!canned) scripted = std::none_of(networkPrefixes_.begin(), networkPrefixes_.end(), startsWith);
+      const auto a = std::find_if(script_.begin(), script_.end(),
+                                  [&](const ScriptedAnswer& answer) { return startsWith(answer.urlPrefix); });
+      if (a != script_.end() && !(toNetwork && network > a->urlPrefix.size())) {
+        canned = *a;
+        if (a->once) script_.erase(a);
+      } else {
+        scripted = !toNetwork;
+      }
     }
   }
   if (scripted) {

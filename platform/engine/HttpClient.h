@@ -68,8 +68,9 @@ class HttpClient {
   // Appends one answer to the script (starting one when none is set).
   void addScriptedAnswer(ScriptedAnswer answer);
   void clearScriptedAnswers();
-  // Addresses starting with one of these reach the network even while a script is set, unless a
-  // scripted answer matches them first (a loopback peer the host runs). Empty by default.
+  // Addresses starting with one of these reach the network even while a script is set (a loopback
+  // peer the host runs), unless the first scripted answer that matches has a prefix at least as long
+  // as theirs. Empty by default.
   void setNetworkPrefixes(std::vector<std::string> prefixes);
 
   // Ordered log of sent requests and of deliveries, for tests.

@@ -571,6 +571,14 @@ TEST_F(HttpClientTest, WhileScriptedOnlyNetworkPrefixesReachTheNetworkAndAMatchi
   EXPECT_EQ(peer.code, 204);
   EXPECT_EQ(scripted.code, 404);
   EXPECT_EQ(other.code, 0) << "no answer: neither scripted nor a network prefix";
+  // An answer for every address (the host's "no network") leaves the network prefix's peer reachable.
+  client()->setScriptedAnswers({{"", 0, {}, 0, false, true}});
+  Answer peerAgain, dropped;
+  send(server.url("/peer"), peerAgain);
+  send(server.url("/other"), dropped);
+  ASSERT_TRUE(queue_.pumpUntil([&] { return peerAgain.calls > 0 && dropped.calls > 0; }));
+  EXPECT_EQ(peerAgain.code, 204);
+  EXPECT_EQ(dropped.code, 0);
   client()->setNetworkPrefixes({});
   client()->clearScriptedAnswers();
 }

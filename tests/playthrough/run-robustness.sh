@@ -62,7 +62,8 @@ case "$run" in
     export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16
     pids=()
     for n in 1 2; do
-      "$host" "${clock[@]}" --writable "$work/writable$n" --monkey 20230501 --seconds "${3:-450}" --verbose \
+      "$host" "${clock[@]}" --writable "$work/writable$n" --backup-service "$work/service$n" \
+        --monkey 20230501 --seconds "${3:-450}" --verbose \
         >"$work/repeat$n.out" 2>"$work/repeat$n.err" &
       pids+=($!)
     done
@@ -71,7 +72,9 @@ case "$run" in
       wait "${pids[$((n - 1))]}" || status=$?
       [ "$status" -eq 0 ] || fail "monkey run $n failed (status $status)"
     done
-    for n in 1 2; do sed "s#$work/writable$n#WRITABLE#g" "$work/repeat$n.out" >"$work/repeat$n.log"; done
+    for n in 1 2; do
+      sed -e "s#$work/writable$n#WRITABLE#g" -e "s#$work/service$n#SERVICE#g" "$work/repeat$n.out" >"$work/repeat$n.log"
+    done
     if ! diff -u "$work/repeat1.log" "$work/repeat2.log" >"$work/repeat.diff"; then
       head -n 80 "$work/repeat.diff" >&2
       fail "two runs on the same seed and options logged differently (first difference above)"

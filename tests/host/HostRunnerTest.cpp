@@ -198,14 +198,24 @@ TEST_F(HostRunnerTest, AfterTheSeenLogsAreDroppedTheNextSwitchesAreToldOnce) {
   EXPECT_EQ(texts("scene-"), (std::vector<std::string>{"scene-exit LaunchScreen"}));
 }
 
-TEST_F(HostRunnerTest, AMonkeyRunReachesNoNetworkAndStartsNoWorker) {
+TEST_F(HostRunnerTest, AMonkeyRunWithoutAFixedClockStartsNoWorker) {
+  host::HostOptions o = options();
+  o.clock.reset();
+  o.seed = 7;
+  o.monkey = 7;
+  start(o);
+  EXPECT_GE(indexOf("config network none: every request dropped after 30 frames; worker threads refused"), 0);
+  EXPECT_FALSE(os::threadLauncher().launchDetached([] {}));
+  EXPECT_FALSE(os::threadLauncher().launchAsync([] {}).valid());
+}
+
+TEST_F(HostRunnerTest, AMonkeyRunReachesNoNetworkAndRunsWorkersInLockstep) {
   host::HostOptions o = options();
   o.seed = 7;
   o.monkey = 7;
   host::HostRunner& run = start(o);
-  EXPECT_GE(indexOf("config network none: every request dropped after 30 frames; worker threads refused"), 0);
-  EXPECT_FALSE(os::threadLauncher().launchDetached([] {}));
-  EXPECT_FALSE(os::threadLauncher().launchAsync([] {}).valid());
+  EXPECT_GE(indexOf("config network none: every request dropped after 30 frames; worker threads in lockstep"), 0);
+  EXPECT_TRUE(os::threadLauncher().launchAsync([] {}).valid());
 
   // Whatever the address, no answer, on a fixed frame.
   run.run(5);

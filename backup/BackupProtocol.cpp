@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <exception>
 #include <utility>
 
 namespace {
@@ -179,8 +180,14 @@ int32_t BackupManager::GetStringDataFromServer(RequestType type, const std::stri
 int32_t BackupManager::GetVGSEntities(const std::string& text, std::map<std::string, picojson::value>& members) {
   members.clear();
   picojson::value root;
-  // picojson bounds nesting (100 levels) and reports deeper text as an error, like any other.
-  const std::string error = picojson::parse(root, text);
+  // picojson bounds nesting (100 levels) and reports deeper text as an error, like any other; a number
+  // out of a double's range it throws for, which counts as text that is not JSON too.
+  std::string error;
+  try {
+    error = picojson::parse(root, text);
+  } catch (const std::exception&) {
+    return Success;
+  }
   if (!error.empty()) return Success;
   if (!root.is<picojson::object>()) return NotAnObject;
   for (const auto& [name, value] : root.get<picojson::object>()) members.emplace(name, value);

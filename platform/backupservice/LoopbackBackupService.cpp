@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,11 +18,21 @@ namespace {
 
 std::string json(const picojson::object& object) { return picojson::value(object).serialize(); }
 
+// A JSON object, or false: text that is not JSON, not an object, or holds a number out of a double's
+// range (which picojson throws for).
+bool parseObject(const std::string& text, picojson::value& root) {
+  try {
+    return picojson::parse(root, text).empty() && root.is<picojson::object>();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // The request's JSON members as text; empty when the body is no object of strings.
 std::map<std::string, std::string> members(const std::string& body) {
   std::map<std::string, std::string> out;
   picojson::value root;
-  if (!picojson::parse(root, body).empty() || !root.is<picojson::object>()) return out;
+  if (!parseObject(body, root)) return out;
   for (const auto& [name, value] : root.get<picojson::object>()) {
     if (value.is<std::string>()) out[name] = value.get<std::string>();
   }
@@ -104,7 +115,7 @@ bool LoopbackBackupService::readStore(const std::string& path, State& state, std
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) return fail("cannot be read");
   picojson::value root;
-  if (!picojson::parse(root, text).empty() || !root.is<picojson::object>()) return fail("not a JSON object");
+  if (!parseObject(text, root)) return fail("not a JSON object");
   const picojson::object& top = root.get<picojson::object>();
   auto field = [&](const char* name) -> const picojson::value* {
     const auto it = top.find(name);

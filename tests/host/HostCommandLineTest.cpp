@@ -63,6 +63,10 @@ TEST_F(HostCommandLineTest, BadCommandLinesAreRefusedWithOneLineAndStatusTwo) {
   const std::string badStore = dir_.path() + "bad-store";
   std::filesystem::create_directories(badStore);
   std::ofstream(badStore + "/backup-service.json") << "[1]";
+  // A number beyond a double's range, which the JSON reader throws for.
+  const std::string hugeStore = dir_.path() + "huge-store";
+  std::filesystem::create_directories(hugeStore);
+  std::ofstream(hugeStore + "/backup-service.json") << R"({"serial": 1e400})";
   const std::string writable = dir_.path() + "w";
   const std::string insets = "--insets takes LEFT,TOP,RIGHT,BOTTOM pixels >= 0, e.g. 0,96,0,48";
   const std::string tz = "' is neither a POSIX zone text nor a zone of the system's zone database";
@@ -113,6 +117,9 @@ TEST_F(HostCommandLineTest, BadCommandLinesAreRefusedWithOneLineAndStatusTwo) {
       {{"--writable", writable, "--backup-service", aFile}, "cannot write to the backup service folder " + aFile},
       {{"--writable", writable, "--backup-service", badStore},
        "cannot use the backup service folder " + badStore + ": " + badStore +
+           "/backup-service.json: not a JSON object"},
+      {{"--writable", writable, "--backup-service", hugeStore},
+       "cannot use the backup service folder " + hugeStore + ": " + hugeStore +
            "/backup-service.json: not a JSON object"},
   };
   for (const auto& row : rows) {

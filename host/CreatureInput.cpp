@@ -2,6 +2,7 @@
 // than at points: where a creature grows or a mold appears depends on the frames that went before.
 
 #include "host/HostRunner.h"
+#include "host/InputScript.h"
 #include "model/GameModel.h"
 #include "model/Mold.h"
 #include "model/MorvilSlot.h"
@@ -153,12 +154,7 @@ void HostRunner::deliverCreatureInput(const InputEvent& event) {
   const engine::Vec2 end = *target - engine::Vec2(0.0f, SurveyArea::CarryOffsetY);
   InputEvent drag = event;
   drag.kind = InputEvent::Kind::Drag;
-  drag.path.clear();
-  for (int i = 0; i <= event.gestureFrames; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(event.gestureFrames);
-    const engine::Vec2 p = start + (end - start) * t;
-    drag.path.emplace_back(p.x, p.y);
-  }
+  drag.path = straightPath({start.x, start.y}, {end.x, end.y}, event.gestureFrames);
   // One more move on the last point: the drop comes after the target has been found.
   drag.path.push_back(drag.path.back());
   observe("input " + event.describe() + " from slot " + std::to_string(from) + " at " + pointText(start));

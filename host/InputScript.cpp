@@ -14,6 +14,16 @@
 #include <sstream>
 
 namespace host {
+
+InputEvent::Path straightPath(std::pair<float, float> a, std::pair<float, float> b, int64_t frames) {
+  InputEvent::Path path;
+  for (int64_t i = 0; i <= frames; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(frames);
+    path.emplace_back(a.first + (b.first - a.first) * t, a.second + (b.second - a.second) * t);
+  }
+  return path;
+}
+
 namespace {
 
 using Kind = InputEvent::Kind;
@@ -141,16 +151,6 @@ std::string parseSlot(const std::string& text, int& slot) {
   if (!parseInt(text, n) || n < 0 || n > MaxSlot) return "slot '" + text + "' is not 0 to " + std::to_string(MaxSlot);
   slot = static_cast<int>(n);
   return "";
-}
-
-// From `a` to `b` in `frames` even steps: frames + 1 points.
-InputEvent::Path straightPath(std::pair<float, float> a, std::pair<float, float> b, int64_t frames) {
-  InputEvent::Path path;
-  for (int64_t i = 0; i <= frames; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(frames);
-    path.emplace_back(a.first + (b.first - a.first) * t, a.second + (b.second - a.second) * t);
-  }
-  return path;
 }
 
 // "[delay FRAMES] [body TEXT]" after an HTTP answer's status; the body runs to the end of the line.

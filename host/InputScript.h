@@ -128,6 +128,8 @@ struct ScriptParseResult {
 };
 
 ScriptParseResult parseInputScript(const std::string& text);
+// From `a` to `b` in `frames` (1 or more) even steps: frames + 1 points, as swipes and drags go.
+InputEvent::Path straightPath(std::pair<float, float> a, std::pair<float, float> b, int64_t frames);
 // The largest script file read.
 inline constexpr size_t MaxScriptBytes = 64u << 20;
 // Reads and parses the file; a file that is missing, cannot be read (a folder) or is larger than

@@ -3,6 +3,7 @@
 
 #include "host/HostRunner.h"
 #include "host/InputScript.h"
+#include "host/NumberText.h"
 #include "model/GameModel.h"
 #include "model/Mold.h"
 #include "model/MorvilSlot.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <sstream>
 
 namespace host {
 namespace {
@@ -75,12 +75,6 @@ std::optional<engine::Vec2> moldPoint(const Mold& mold) {
   return std::nullopt;
 }
 
-std::string pointText(const engine::Vec2& p) {
-  std::ostringstream s;
-  s << "(" << p.x << ", " << p.y << ")";
-  return s.str();
-}
-
 // The slots whose creature is in `state`, for what a failed command found.
 std::string slotsIn(const SurveyArea& area, int32_t state) {
   std::string slots;
@@ -118,7 +112,7 @@ void HostRunner::deliverCreatureInput(const InputEvent& event) {
     const std::string began = dispatchTold("began", [&] { view->touchBegan(0, *point); });
     const std::string ended = dispatchTold("ended", [&] { view->touchEnded(0, *point); });
     observe("input " + event.describe() + " on slot " + std::to_string(chosen->getSlotIndex()) + " at " +
-            pointText(*point) + ": " + began + ", " + ended);
+            pointText(point->x, point->y) + ": " + began + ", " + ended);
     collect();
     return;
   }
@@ -157,7 +151,7 @@ void HostRunner::deliverCreatureInput(const InputEvent& event) {
   drag.path = straightPath({start.x, start.y}, {end.x, end.y}, event.gestureFrames);
   // One more move on the last point: the drop comes after the target has been found.
   drag.path.push_back(drag.path.back());
-  observe("input " + event.describe() + " from slot " + std::to_string(from) + " at " + pointText(start));
+  observe("input " + event.describe() + " from slot " + std::to_string(from) + " at " + pointText(start.x, start.y));
   deliverGesture(drag);
 }
 

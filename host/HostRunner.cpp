@@ -1,5 +1,7 @@
 #include "host/HostRunner.h"
 
+#include "host/NumberText.h"
+
 #include "backup/BackupManager.h"
 #include "data/EventQueue.h"
 #include "data/GameState.h"
@@ -79,12 +81,6 @@ std::string colourText(const engine::Color3B& c) {
 }
 
 // "320", "1137.78": a number as the log prints it.
-std::string numberText(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
-}
-
 std::string yesNo(bool v) { return v ? "yes" : "no"; }
 
 // Written and removed the way stored values are: a folder that refuses it would lose every save.
@@ -1175,14 +1171,13 @@ void HostRunner::deliverTapUi(const InputEvent& event) {
   }
   // A finger reaches only what is on the screen; a widget scrolled away must be scrolled back first.
   if (!BaseScene::getScreenRect().containsPoint(*point)) {
-    return fail(event, "the widget is off the screen, at (" + numberText(point->x) + ", " + numberText(point->y) + ")");
+    return fail(event, "the widget is off the screen, at " + pointText(point->x, point->y));
   }
   engine::GLView* view = director()->getOpenGLView();
   std::vector<std::string> told;
   told.push_back(dispatchTold("began", [&] { view->touchBegan(0, *point); }));
   told.push_back(dispatchTold("ended", [&] { view->touchEnded(0, *point); }));
-  observe("input " + event.describe() + " at (" + numberText(point->x) + ", " + numberText(point->y) +
-          "): " + joined(told));
+  observe("input " + event.describe() + " at " + pointText(point->x, point->y) + ": " + joined(told));
   collect();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 namespace host {
 namespace {
@@ -80,5 +81,13 @@ ClockText parseClock(const std::string& s, int64_t latest, int64_t& out) {
   out = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
   return ClockText::Ok;
 }
+
+std::string numberText(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+std::string pointText(double x, double y) { return "(" + numberText(x) + ", " + numberText(y) + ")"; }
 
 }  // namespace host

@@ -236,21 +236,17 @@ void HttpClient::send(HttpRequest* request) {
     scripted = scripted_;
     if (scripted) {
       // The longer of the matching answer's prefix and the longest matching network prefix wins.
-      size_t network = 0;
-      bool toNetwork = false;
+      std::optional<size_t> network;
       for (const std::string& prefix : networkPrefixes_) {
-        if (startsWith(prefix) && (!toNetwork || prefix.size() > network)) {
-          network = prefix.size();
-          toNetwork = true;
-        }
+        if (startsWith(prefix)) network = std::max(network.value_or(0), prefix.size());
       }
       const auto a = std::find_if(script_.begin(), script_.end(),
                                   [&](const ScriptedAnswer& answer) { return startsWith(answer.urlPrefix); });
-      if (a != script_.end() && !(toNetwork && network > a->urlPrefix.size())) {
+      if (a != script_.end() && !(network && *network > a->urlPrefix.size())) {
         canned = *a;
         if (a->once) script_.erase(a);
       } else {
-        scripted = !toNetwork;
+        scripted = !network;
       }
     }
   }

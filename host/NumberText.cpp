@@ -88,6 +88,11 @@ std::string numberText(double v) {
   return s.str();
 }
 
-std::string pointText(double x, double y) { return "(" + numberText(x) + ", " + numberText(y) + ")"; }
+std::string pointText(double x, double y) {
+  // Streamed, not concatenated: GCC 12 at -O3 warns falsely on that concatenation (-Wrestrict).
+  std::ostringstream s;
+  s << "(" << x << ", " << y << ")";
+  return s.str();
+}
 
 }  // namespace host
